@@ -1,0 +1,84 @@
+#include "model/Hall.h"
+
+#include "storage/Settings.h"
+
+namespace tavlo {
+
+void ClearOrderLine(AListStolB& line)
+{
+    line = AListStolB{};
+}
+
+bool SlotClearDropsStaff(const Settings& s)
+{
+    return !s.flag(SettingId::Panel_IspDanBO) || !s.flag(SettingId::CheckBox_NeOchRab)
+        || (!s.flag(SettingId::CheckBox_IspCvOfPar) && !s.flag(SettingId::CheckBox_ZapOBStol)
+            && !s.flag(SettingId::Panel_IspDopStol));
+}
+
+void ClearOrderSlot(AListStol& slot, bool clearStaff, bool newList, const Settings& s)
+{
+    slot.DAT_SOZD = 0;
+    slot.DAT_IZM = 0;
+    slot.ZapBD = true;
+    slot.IDZAK = 0;
+    slot.BPChek = false;
+    slot.BPChekR = false;
+    slot.NChek = 0;
+    slot.Skidka = 0;
+    slot.Obsluz = 0;
+    slot.Avans = 0;
+    slot.Nalich = 0;
+    slot.Sdacha = 0;
+    slot.IzmObsl = false;
+    slot.Klient = 1;
+    slot.IDKL = 0;
+    slot.Kod.clear();
+    slot.ID_Dost = 0;
+    if (newList)
+        slot.PLStol = {};
+    if (clearStaff || SlotClearDropsStaff(s)) {
+        slot.ID_OB = 0;
+        slot.Naim_OB.clear();
+        slot.Otvets = 0;
+    }
+}
+
+void CopyOrderLine(AListStolB& target, const AListStolB& source)
+{
+    target = source;
+}
+
+AListStolK NewTable()
+{
+    return AListStolK{};
+}
+
+void ResetHall(Hall& hall)
+{
+    for (auto& t : hall)
+        t = NewTable();
+}
+
+QString PrimText(std::uint8_t prim)
+{
+    QString out;
+    if (prim & PrimServed)
+        out = QStringLiteral("Подано") + QStringLiteral("  ");
+    switch (prim & 3) {
+    case 1:
+        out += QStringLiteral("Попозже");
+        break;
+    case 2:
+        out += QStringLiteral("На вынос");
+        break;
+    case 3:
+        out += QStringLiteral("Попозже") + QStringLiteral(" / ") + QStringLiteral("На вынос");
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+}  // namespace tavlo

@@ -1,0 +1,10 @@
+#include "ToolCommand.h"
+
+#include <cstdio>
+
+namespace {
+tavlo::tool::ToolCommand version("version", "version                      print the program version", [](const QStringList&) {
+    std::printf("Tavlo %s\n", TAVLO_VERSION_TEXT);
+    return 0;
+});
+}
