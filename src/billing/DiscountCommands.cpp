@@ -1,0 +1,160 @@
+#include "billing/DiscountCommands.h"
+
+#include "billing/BillTotals.h"
+#include "billing/Money.h"
+#include "i18n/Texts.h"
+#include "storage/Settings.h"
+
+#include <cmath>
+
+namespace tavlo {
+
+namespace {
+
+constexpr int kTextEnterDiscount = 91;      // "Введите скидку:"
+constexpr int kTextPermanentDiscount = 821;  // "Постоянная скидка"
+
+// The refresh timer stays stopped for the whole command, whichever way it ends.
+class RefreshPause {
+public:
+    RefreshPause(OrderCommandHost& host, bool synchronise) : host_(host), synchronise_(synchronise)
+    {
+        host_.StopRefresh();
+    }
+    ~RefreshPause() { host_.RestartRefresh(synchronise_); }
+    RefreshPause(const RefreshPause&) = delete;
+    RefreshPause& operator=(const RefreshPause&) = delete;
+
+private:
+    OrderCommandHost& host_;
+    bool synchronise_;
+};
+
+bool IsDelivery(const AListStol& slot) { return slot.ID_Dost >= 1; }
+
+// A local change that the database and the printed bill have not seen yet.
+void StampChanged(AListStol& slot, const Clock& clock)
+{
+    slot.DAT_IZM = clock.SharedNow();
+    slot.ZapBD = false;
+    slot.BPChek = false;
+}
+
+}  // namespace
+
+PasswordGuard DiscountPasswordGuard(const Settings& s)
+{
+    if (s.flag(SettingId::CheckBox_ParolSkidkObsl))
+        return {true, s.text(SettingId::Password_ParolSkidkObsl), s.text(SettingId::Password_ParolSkidkObsl2)};
+    const bool loggedIn = s.flag(SettingId::Panel_IspDanBO) && s.flag(SettingId::CheckBox_IspCvOfPar);
+    return {s.flag(SettingId::CheckBox_ParolZakaz) && !loggedIn, s.text(SettingId::Password_ParolZakaz),
+            s.text(SettingId::Password_ParolZakaz2)};
+}
+
+CommandOutcome SkidkM(OrderCommandContext& ctx)
+{
+    AListStol& slot = ctx.slot;
+    if (IsDelivery(slot))
+        return CommandOutcome::NotAvailable;
+    RefreshPause pause(ctx.host, ctx.settings.flag(SettingId::CheckBox_AvtoDobav));
+    if (!ctx.host.CheckPassword(DiscountPasswordGuard(ctx.settings)))
+        return CommandOutcome::PasswordRefused;
+
+    const std::optional<QString> typed = ctx.host.AskValue(
+        {KeypadMode::Discount, QStringLiteral("Скидка"), Tx(kTextEnterDiscount), QString::number(slot.Skidka)});
+    if (!typed)
+        return CommandOutcome::Cancelled;
+    const std::optional<double> amount = ParseAmount(*typed);
+    if (!amount)
+        return CommandOutcome::Rejected;
+    double d = std::trunc(*amount);
+
+    if (d > 100) {
+        // An amount of money: the percent it makes of the order's gross. Multiplying first keeps
+        // round cases exact (290 of 1000 is 29 %, not 28.999… → 28 %).
+        const double gross = BillTotals(slot, BillRules::FromSettings(ctx.settings), TotalsUse::OrderScreen).gross;
+        if (gross <= 0 || d > gross)
+            return CommandOutcome::Rejected;
+        d = std::trunc(d * 100 / gross);
+    }
+    if (d < 0 || d > 100)
+        return CommandOutcome::Rejected;
+
+    const int percent = static_cast<int>(d);
+    slot.Skidka = static_cast<std::uint8_t>(percent);
+    StampChanged(slot, ctx.clock);
+    ctx.log.Write(kLogDiscountSet, true, slot.IDZAK, QString::number(percent), QString());
+    ctx.host.ShowOnCustomerDisplay(QStringLiteral("Установлена"), QStringLiteral("Скидка: ") + QString::number(percent));
+    ctx.host.RefreshOrderList();
+    ctx.host.Beep();
+    return CommandOutcome::Applied;
+}
+
+bool ServiceCommandAvailable(const AListStol& slot, const Settings& s)
+{
+    return s.flag(SettingId::CheckBox_NadbObsluz) && s.flag(SettingId::CheckBox_IzmNadbObsluz) && !IsDelivery(slot);
+}
+
+CommandOutcome ObsluzhM(OrderCommandContext& ctx)
+{
+    AListStol& slot = ctx.slot;
+    if (!ServiceCommandAvailable(slot, ctx.settings))
+        return CommandOutcome::NotAvailable;
+    RefreshPause pause(ctx.host, ctx.settings.flag(SettingId::CheckBox_AvtoDobav));
+    if (!ctx.host.CheckPassword(DiscountPasswordGuard(ctx.settings)))
+        return CommandOutcome::PasswordRefused;
+
+    const BillRules rules = BillRules::FromSettings(ctx.settings);
+    const std::optional<QString> typed =
+        ctx.host.AskValue({KeypadMode::ServiceCharge, QStringLiteral("Обслуживание"),
+                           QStringLiteral("Введите стоимость за обслуживание:"), MoneyTextLocal(slot.Obsluz, rules.rounding)});
+    if (!typed)
+        return CommandOutcome::Cancelled;
+    const QString text = typed->trimmed();
+
+    double amount = 0;
+    if (text.endsWith(QLatin1Char('%'))) {
+        // An unreadable percent counts as 0 %.
+        const std::optional<double> p = ParseAmount(text.chopped(1));
+        const double percent = p ? std::min(std::trunc(*p), 100.0) : 0.0;
+        const BillAmounts totals = BillTotals(slot, rules, TotalsUse::OrderScreen);
+        amount = percent / 100 * totals.serviceBase;
+    } else {
+        const std::optional<double> typedAmount = ParseAmount(text);
+        if (!typedAmount)
+            return CommandOutcome::Rejected;
+        amount = *typedAmount;
+    }
+
+    const double service = RoundMoney(amount, rules.rounding);
+    const QString serviceText = MoneyText(service, rules.rounding);
+    ctx.host.ShowOnCustomerDisplay(QStringLiteral("Установлено"), QStringLiteral("Обслуживание: ") + serviceText);
+    slot.Obsluz = service;
+    slot.IzmObsl = true;
+    StampChanged(slot, ctx.clock);
+    // An order not yet in the database has no id to log; the amount stands in for it.
+    ctx.log.Write(kLogServiceSet, true, slot.IDZAK != 0 ? slot.IDZAK : service, serviceText, QString());
+    ctx.host.RefreshOrderList();
+    ctx.host.Beep();
+    return CommandOutcome::Applied;
+}
+
+std::optional<std::uint8_t> AskPermanentDiscount(const Settings& s, bool backOffice, OrderCommandHost& host)
+{
+    // With one menu shared by all establishments the catalogue is locked here.
+    if (!backOffice || s.flag(SettingId::CheckBox_IspEdinMenu))
+        return std::nullopt;
+    const std::optional<QString> typed =
+        host.AskValue({KeypadMode::Discount, Tx(kTextPermanentDiscount), Tx(kTextEnterDiscount), QStringLiteral("0")});
+    if (!typed)
+        return std::nullopt;
+    const std::optional<double> value = ParseNumber(*typed);
+    if (!value)
+        return std::nullopt;
+    const double whole = std::trunc(*value);
+    if (whole <= 0)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(std::min(whole, 100.0));
+}
+
+}  // namespace tavlo

@@ -1,0 +1,109 @@
+#pragma once
+// The order's discount ("Скидка") and service charge ("Обслуживание") set by hand, and the
+// permanent discount of all dishes of a type. The order screen calls these and lends them what
+// only it has (password prompt, keypad or input box, customer display, refresh timer) through
+// OrderCommandHost.
+
+#include "app/Clock.h"
+#include "model/Hall.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace tavlo {
+
+class Settings;
+
+// Where the commands put their operation-log entries.
+class OperationLogSink {
+public:
+    virtual ~OperationLogSink() = default;
+    virtual void Write(int code, bool withTable, double value, const QString& text, const QString& extra) = 0;
+};
+
+constexpr int kLogDiscountSet = 40;
+constexpr int kLogServiceSet = 54;
+
+// A password protection: the flag and its two passwords (digits). CheckPassword of the staff
+// module decides.
+struct PasswordGuard {
+    bool on = false;
+    QString password1;
+    QString password2;
+};
+
+// The discount-and-service protection when it is on, else the order protection, which a
+// logged-in staff member is not asked for.
+PasswordGuard DiscountPasswordGuard(const Settings& s);
+
+enum class KeypadMode : std::uint8_t { Discount, ServiceCharge };
+
+// What is asked: the touch keypad opens in `mode` with `initial`; an input box shows `caption`,
+// `prompt` and `initial`.
+struct ValueRequest {
+    KeypadMode mode = KeypadMode::Discount;
+    QString caption;
+    QString prompt;
+    QString initial;
+};
+
+class OrderCommandHost {
+public:
+    virtual ~OrderCommandHost() = default;
+    virtual bool CheckPassword(const PasswordGuard& guard) = 0;
+    // The typed text; nullopt when cancelled.
+    virtual std::optional<QString> AskValue(const ValueRequest& request) = 0;
+    virtual void ShowOnCustomerDisplay(const QString& line1, const QString& line2) = 0;
+    // The periodic database refresh stops while a command runs ...
+    virtual void StopRefresh() = 0;
+    // ... and restarts after it, with one synchronisation first when asked.
+    virtual void RestartRefresh(bool synchroniseFirst) = 0;
+    // Recompute and redraw the order list.
+    virtual void RefreshOrderList() = 0;
+    virtual void Beep() = 0;
+};
+
+struct OrderCommandContext {
+    AListStol& slot;
+    const Settings& settings;
+    Clock& clock;
+    OperationLogSink& log;
+    OrderCommandHost& host;
+};
+
+enum class CommandOutcome : std::uint8_t {
+    Applied,
+    NotAvailable,     // delivery order, or the command is switched off
+    PasswordRefused,
+    Cancelled,
+    Rejected,         // unreadable value, or an amount the order cannot take
+};
+
+// "Скидка": a percent 0..100, or an amount above 100 turned into the percent it makes of the gross.
+CommandOutcome SkidkM(OrderCommandContext& ctx);
+// "Обслуживание": an amount, or a percent of the service-charge base when the text ends with "%".
+CommandOutcome ObsluzhM(OrderCommandContext& ctx);
+// Whether the service-charge command is offered for the slot.
+bool ServiceCommandAvailable(const AListStol& slot, const Settings& s);
+
+// "Постоянная скидка" of a dish type: asks the percent; nullopt when nothing is to change (not the
+// back office, a single shared menu, cancelled, unreadable, 0 or less). At most 100.
+std::optional<std::uint8_t> AskPermanentDiscount(const Settings& s, bool backOffice, OrderCommandHost& host);
+
+// Every dish of the type gets the permanent discount and is marked changed (Blud_Izm).
+template <typename DishList>
+bool IzmSkidka_Tip(DishList& dishes, const Settings& s, bool backOffice, OrderCommandHost& host)
+{
+    const std::optional<std::uint8_t> percent = AskPermanentDiscount(s, backOffice, host);
+    if (!percent)
+        return false;
+    for (auto& dish : dishes) {
+        dish.PostSkid = *percent;
+        dish.Blud_Izm = true;
+    }
+    return true;
+}
+
+}  // namespace tavlo
