@@ -1,0 +1,104 @@
+// tavlo-tool pack / unpack, run as the real program.
+#include "storage/Lzss.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace tavlo;
+
+namespace {
+
+class PackToolTest : public ::testing::Test {
+protected:
+    struct Result {
+        int exitCode = -1;
+        QByteArray err;
+    };
+
+    Result Tool(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QString::fromLocal8Bit(qgetenv("TAVLO_TEST_BINARY_DIR")) + QStringLiteral("/tools/tavlo-tool/tavlo-tool"), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        return {p.exitCode(), p.readAllStandardError()};
+    }
+
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    void Write(const char* name, const QByteArray& data)
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+
+    QByteArray Read(const char* name) const
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir_;
+};
+
+QByteArray Sample()
+{
+    QByteArray b;
+    for (int i = 0; i < 400; ++i)
+        b += "Стол " + QByteArray::number(i % 17) + ": чай, кофе, пирог\n";
+    return b;
+}
+
+}  // namespace
+
+TEST_F(PackToolTest, PackThenUnpackGivesTheFileBack)
+{
+    const QByteArray data = Sample();
+    Write("in", data);
+    for (int level : {1, 4, 5}) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(Tool({"pack", "--level", QString::number(level), Path("in"), Path("packed")}).exitCode, 0);
+        EXPECT_EQ(Read("packed"), lzss::Compress(data, level).value());
+        ASSERT_EQ(Tool({"unpack", Path("packed"), Path("out")}).exitCode, 0);
+        EXPECT_EQ(Read("out"), data);
+    }
+    ASSERT_EQ(Tool({"pack", Path("in"), Path("default")}).exitCode, 0);
+    EXPECT_EQ(Read("default"), lzss::Compress(data, 4).value());
+}
+
+// Failures leave OUT as it was and explain themselves in one line.
+TEST_F(PackToolTest, FailuresExitWithTheirCodeAndKeepOut)
+{
+    Write("small", QByteArray(31, 'a'));
+    QByteArray damaged = lzss::Compress(Sample()).value();
+    damaged.chop(12);
+    Write("damaged", damaged);
+    Write("plain", Sample());
+
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {"not compressible", {"pack", Path("small"), Path("out")}, 1},
+        {"missing input to pack", {"pack", Path("nothing"), Path("out")}, 2},
+        {"missing input to unpack", {"unpack", Path("nothing"), Path("out")}, 2},
+        {"damaged stream", {"unpack", Path("damaged"), Path("out")}, 2},
+        {"not a stream at all", {"unpack", Path("plain"), Path("out")}, 2},
+        {"level out of range", {"pack", "--level", "9", Path("plain"), Path("out")}, 2},
+        {"output folder missing", {"pack", Path("plain"), Path("no/such/folder/out")}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("out", "keep me");
+        const Result r = Tool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+        EXPECT_EQ(Read("out"), QByteArray("keep me"));
+    }
+}
