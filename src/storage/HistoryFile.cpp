@@ -1,0 +1,109 @@
+#include "storage/HistoryFile.h"
+
+#include "i18n/Texts.h"
+#include "storage/RecordVisitors.h"
+#include "storage/SafeFile.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace tavlo {
+
+namespace {
+
+constexpr qint64 kShortestHistoryFile = 100;
+
+template <class T, class Pred>
+void DropIf(std::vector<T>& items, Pred pred)
+{
+    items.erase(std::remove_if(items.begin(), items.end(), pred), items.end());
+}
+
+}  // namespace
+
+QByteArray EncodeHistory(HistoryLists& content)
+{
+    bin::Writer w;
+    w.header();
+    bin::WriteVisitor v(w);
+    records::HistoryBody(v, content);
+    w.trailer();
+    return w.take();
+}
+
+bool DecodeHistory(QByteArrayView content, HistoryLists& out)
+{
+    bin::Reader r(content);
+    if (!r.header())
+        return false;
+    HistoryLists c;
+    bin::ReadVisitor v(r);
+    records::HistoryBody(v, c);
+    r.trailer();
+    for (auto& k : c.history) {
+        std::vector<AListStolB> lines = k.PLStol.get();
+        for (auto& line : lines)
+            line.Naim = line.Naim_nBl;
+        k.PLStol = std::move(lines);
+    }
+    out = std::move(c);
+    return true;
+}
+
+void PruneHistory(HistoryLists& lists, const HistoryOptions& options, DateTime now)
+{
+    const double keep = options.historyDays;
+    DropIf(lists.history, [&](const AListKas& k) { return k.Dat + keep < now; });
+    DropIf(lists.deleted, [&](const AListUdalBl& d) { return d.DatUdl + keep < now; });
+    DropIf(lists.dayCloses, [&](const AListZDen& z) { return z.KasDen + keep < now; });
+    DropIf(lists.returns, [&](const AListVozvBl& r) { return r.DAT + keep < now; });
+    const double keepSheet = options.timeSheetDays;
+    DropIf(lists.timeSheet, [&](const AListTabelVrem& t) { return t.DatRegP + keepSheet < now; });
+}
+
+SaveResult SaveHistory(HistoryLists& lists, const HistoryOptions& options, const FileContext& ctx)
+{
+    if (options.serverMode || !options.historyOn)
+        return SaveResult::NotDue;
+    const auto packed = bin::Pack(EncodeHistory(lists));
+    if (!packed || !WriteFileSafely(ctx.path(QString::fromLatin1(kHistoryFileName)), *packed)) {
+        ctx.prompter.ShowNotice(Tx(66), true);  // "Ошибка сохранения данных. Данные не сохранены."
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+LoadStatus LoadHistory(HistoryLists& lists, const HistoryOptions& options, const FileContext& ctx, QString* movedTo)
+{
+    if (options.serverMode || !options.historyOn)
+        return LoadStatus::Missing;
+    const QString path = ctx.path(QString::fromLatin1(kHistoryFileName));
+    QFile file(path);
+    if (!file.exists())
+        return LoadStatus::Missing;
+
+    HistoryLists content;
+    bool readable = false;
+    if (file.open(QIODevice::ReadOnly) && file.size() >= kShortestHistoryFile) {
+        if (const auto plain = bin::Unpack(file.readAll())) {
+            try {
+                readable = DecodeHistory(*plain, content);
+            } catch (const bin::FileFormatError&) {
+                readable = false;
+            }
+        }
+    }
+    file.close();
+    if (!readable) {
+        const QString moved = SetAsideUnreadable(path, ctx);
+        if (movedTo)
+            *movedTo = moved;
+        lists = {};
+        return LoadStatus::MovedAside;
+    }
+    PruneHistory(content, options, ctx.clock.SharedNow());
+    lists = std::move(content);
+    return LoadStatus::Loaded;
+}
+
+}  // namespace tavlo

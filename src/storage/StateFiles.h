@@ -1,0 +1,36 @@
+#pragma once
+// What the local state files need from the workstation: the program folder, the prompter for
+// notices and the clock. Also the notice shown when an unreadable file was moved aside.
+
+#include "app/Clock.h"
+#include "app/Prompts.h"
+
+#include <QString>
+
+namespace tavlo {
+
+struct FileContext {
+    QString folder;      // program folder
+    Prompter& prompter;
+    const Clock& clock;
+
+    QString path(const QString& name) const;
+};
+
+enum class SaveResult {
+    NotDue,  // nothing to save (not dirty, or not this mode)
+    Saved,
+    Failed,  // notice shown; the dirty flag stays set so the next save retries
+};
+
+enum class LoadStatus {
+    Missing,      // no file: start empty
+    Loaded,
+    MovedAside,   // unreadable (too short, damaged, another version): set aside, start empty
+};
+
+// Moves an unreadable file aside and tells the user; returns the new name (empty when the move
+// failed, in which case the file stays and is still not overwritten by this load).
+QString SetAsideUnreadable(const QString& path, const FileContext& ctx);
+
+}  // namespace tavlo
