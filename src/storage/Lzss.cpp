@@ -70,12 +70,21 @@ private:
     std::uint64_t totalBits_ = 0;
 };
 
+// Positions of one hash value. The walk order is the order of `pos`; a full chain gives way at
+// its oldest (smallest) position, which keeps its place. Positions come in increasing order, so
+// age order is value order: `age` lists the slots oldest first (a ring from `head`), which makes
+// both the eviction and the window pruning O(1) in the usual case.
+struct Chain {
+    int len = 0;
+    int head = 0;
+};
+
 class Compressor {
 public:
     Compressor(const unsigned char* data, qsizetype size, int windowBits, int chainLimit)
         : data_(data), size_(size), shape_(MakeShape(windowBits, kLengthBits)),
           maxMatch_(15 + shape_.minMatch), chainLimit_(chainLimit), chainCap_(chainLimit + 1),
-          chainPos_(std::size_t(kHashChains) * std::size_t(chainCap_)), chainLen_(kHashChains, 0)
+          pos_(std::size_t(kHashChains) * std::size_t(chainCap_)), age_(pos_.size()), chains_(kHashChains)
     {
     }
 
@@ -132,29 +141,75 @@ private:
         return ((((b0 << 4) ^ b1) << 4 ^ b2) * 40543u >> 4) & 0xFFF;
     }
 
+    std::uint32_t* Positions(std::uint32_t h) { return &pos_[std::size_t(h) * std::size_t(chainCap_)]; }
+    unsigned char* Ages(std::uint32_t h) { return &age_[std::size_t(h) * std::size_t(chainCap_)]; }
+
+    // Drops the positions before `oldest`: they are the chain's oldest entries.
+    void Prune(std::uint32_t h, qsizetype oldest)
+    {
+        Chain& c = chains_[h];
+        std::uint32_t* pos = Positions(h);
+        unsigned char* age = Ages(h);
+        if (c.len == 0 || pos[age[c.head]] >= oldest)
+            return;
+        // Compact the walk order, then rebuild the age ring from the survivors.
+        int kept = 0;
+        unsigned char newSlot[256];
+        for (int s = 0; s < c.len; ++s) {
+            if (pos[s] >= oldest) {
+                newSlot[s] = static_cast<unsigned char>(kept);
+                pos[kept++] = pos[s];
+            }
+        }
+        // The dropped entries are the oldest ones, so the survivors are the ring's tail.
+        unsigned char ring[256];
+        for (int k = 0; k < kept; ++k)
+            ring[k] = newSlot[age[Wrap(c.head + c.len - kept + k)]];
+        std::memcpy(age, ring, std::size_t(kept));
+        c.len = kept;
+        c.head = 0;
+    }
+
+    int Wrap(int i) const { return i >= chainCap_ ? i - chainCap_ : i; }
+
+    qsizetype CommonLength(qsizetype at, qsizetype q, qsizetype limit) const
+    {
+        if (size_ - at >= 24) {
+            for (qsizetype k = 0; k < 24; k += 8) {
+                std::uint64_t x, y;
+                std::memcpy(&x, data_ + at + k, 8);
+                std::memcpy(&y, data_ + q + k, 8);
+                if (x != y)
+                    return std::min<qsizetype>(limit, k + (__builtin_ctzll(x ^ y) >> 3));
+            }
+            return limit;
+        }
+        qsizetype k = 0;
+        while (k < limit && data_[at + k] == data_[q + k])
+            ++k;
+        return k;
+    }
+
     // Best match for the bytes at `at`; candidates are compared only up to the current input
     // position `p`, so a match never covers the bytes it is about to produce.
     Match FindMatch(qsizetype at, qsizetype p)
     {
         const std::uint32_t h = Hash(at);
-        std::uint32_t* chain = &chainPos_[std::size_t(h) * std::size_t(chainCap_)];
-        int len = chainLen_[h];
-
-        const qsizetype oldest = std::max<qsizetype>(0, at - shape_.windowLen);
-        const int kept = int(std::remove_if(chain, chain + len, [oldest](std::uint32_t q) { return q < oldest; }) - chain);
-        chainLen_[h] = len = kept;
+        Prune(h, std::max<qsizetype>(0, at - shape_.windowLen));
+        const std::uint32_t* chain = Positions(h);
+        const int len = chains_[h].len;
 
         Match best;
         qsizetype bestLen = shape_.minMatch - 1;
         const qsizetype avail = std::min<qsizetype>(size_ - at, maxMatch_);
+        const unsigned char* here = data_ + at;
         for (int i = 0; i < len; ++i) {
             const qsizetype q = chain[i];
             const qsizetype limit = std::min<qsizetype>(p - q, avail);
-            if (limit <= bestLen)
+            // Only a longer count wins, and that needs the byte at bestLen to agree first.
+            if (limit <= bestLen || data_[q + bestLen] != here[bestLen])
                 continue;
-            qsizetype k = 0;
-            while (k < limit && data_[at + k] == data_[q + k])
-                ++k;
+            const qsizetype k = CommonLength(at, q, limit);
             if (k > bestLen) {
                 bestLen = k;
                 best = {at - q, k};
@@ -168,13 +223,19 @@ private:
     void Insert(qsizetype i)
     {
         const std::uint32_t h = Hash(i);
-        std::uint32_t* chain = &chainPos_[std::size_t(h) * std::size_t(chainCap_)];
-        int& len = chainLen_[h];
-        if (len <= chainLimit_) {
-            chain[len++] = std::uint32_t(i);
+        Chain& c = chains_[h];
+        std::uint32_t* pos = Positions(h);
+        unsigned char* age = Ages(h);
+        if (c.len == 0)
+            c.head = 0;
+        if (c.len <= chainLimit_) {
+            pos[c.len] = std::uint32_t(i);
+            age[Wrap(c.head + c.len)] = static_cast<unsigned char>(c.len);
+            ++c.len;
         } else {
-            // Full chain: the oldest position (the smallest) gives way and keeps its place.
-            *std::min_element(chain, chain + len) = std::uint32_t(i);
+            // Full: the oldest gives way and keeps its slot; in the ring it becomes the youngest.
+            pos[age[c.head]] = std::uint32_t(i);
+            c.head = Wrap(c.head + 1);
         }
     }
 
@@ -193,8 +254,9 @@ private:
     qsizetype maxMatch_;
     int chainLimit_;
     int chainCap_;
-    std::vector<std::uint32_t> chainPos_;
-    std::vector<int> chainLen_;
+    std::vector<std::uint32_t> pos_;   // kHashChains chains of chainCap_ positions, walk order
+    std::vector<unsigned char> age_;   // the same slots, oldest first from Chain::head
+    std::vector<Chain> chains_;
 };
 
 struct LevelSetting {
