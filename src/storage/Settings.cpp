@@ -54,6 +54,10 @@ const Catalogue& catalogue()
     return c;
 }
 
+// Bits of KitchenRoles, in bit order.
+constexpr SettingId kKitchenRoleFlags[] = {SettingId::CheckBox_Kuhn, SettingId::CheckBox_Barmen,
+                                           SettingId::CheckBox_Oficent, SettingId::CheckBox_Kas};
+
 SettingValue defaultValue(const SettingDescriptor& d)
 {
     switch (d.kind) {
@@ -181,6 +185,21 @@ void Settings::setValue(SettingId id, SettingValue v)
         break;
     }
     values_[static_cast<std::size_t>(id)] = std::move(v);
+
+    if (id == SettingId::KitchenRoles) {
+        const std::int64_t bits = integer(id);
+        for (std::size_t b = 0; b < std::size(kKitchenRoleFlags); ++b)
+            values_[static_cast<std::size_t>(kKitchenRoleFlags[b])] = std::int64_t((bits >> b) & 1);
+        return;
+    }
+    for (std::size_t b = 0; b < std::size(kKitchenRoleFlags); ++b) {
+        if (id != kKitchenRoleFlags[b])
+            continue;
+        std::int64_t bits = integer(SettingId::KitchenRoles) & ~(std::int64_t(1) << b);
+        if (integer(id) != 0)
+            bits |= std::int64_t(1) << b;
+        values_[static_cast<std::size_t>(SettingId::KitchenRoles)] = bits;
+    }
 }
 
 }  // namespace tavlo

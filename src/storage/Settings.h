@@ -39,10 +39,10 @@ enum class SettingsPage : std::uint8_t {
 struct TFon {
     std::uint8_t Ch = 1;        // charset (DEFAULT_CHARSET)
     std::uint32_t Co = 0;       // colour 0x00BBGGRR
-    std::int32_t He = -11;      // height
-    QString Na = QStringLiteral("MS Sans Serif");  // at most 49 characters
+    std::int32_t He = -13;      // height in pixels (negative: character height), 10 pt at 96 dpi
+    QString Na = QStringLiteral("Sans Serif");  // the system's sans font; at most 49 characters
     std::uint8_t Pi = 0;        // 0 default, 1 variable, 2 fixed
-    std::int32_t Si = 8;        // size in points
+    std::int32_t Si = 10;       // size in points
     std::uint8_t St = 0;        // bit 0 bold, 1 italic, 2 underline, 3 strike-out
     bool operator==(const TFon&) const = default;
 };
@@ -108,6 +108,8 @@ public:
     void setFont(SettingId id, const TFon& f);
 
     const SettingValue& value(SettingId id) const { return values_[static_cast<std::size_t>(id)]; }
+    // KitchenRoles and its four check boxes (CheckBox_Kuhn, CheckBox_Barmen, CheckBox_Oficent,
+    // CheckBox_Kas) are one byte: setting either side updates the other.
     void setValue(SettingId id, SettingValue v);
 
     bool operator==(const Settings& o) const { return values_ == o.values_; }
