@@ -119,6 +119,13 @@ BillAmounts BillTotals(const AListStol& slot, const BillRules& rules, TotalsUse 
     return BillTotals(slot.PLStol, OrderFigures::Of(slot), rules, use);
 }
 
+BillAmounts OrderScreenTotals(AListStol& slot, const BillRules& rules)
+{
+    const BillAmounts a = BillTotals(slot, rules, TotalsUse::OrderScreen);
+    slot.Obsluz = a.service;
+    return a;
+}
+
 std::int64_t ServicePercent(const BillAmounts& a)
 {
     if (a.serviceBase < 0.01)

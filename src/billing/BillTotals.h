@@ -74,6 +74,10 @@ BillAmounts BillTotals(std::span<const AListStolB> lines, const OrderFigures& or
                        TotalsUse use);
 BillAmounts BillTotals(const AListStol& slot, const BillRules& rules, TotalsUse use);
 
+// The order screen's computation: the service charge it shows is kept in the slot (0 while the
+// charge is off), so that the receipt and the save see the same amount.
+BillAmounts OrderScreenTotals(AListStol& slot, const BillRules& rules);
+
 // The service charge as a whole percent of its base, as the receipt prints it; 0 for no base.
 std::int64_t ServicePercent(const BillAmounts& a);
 

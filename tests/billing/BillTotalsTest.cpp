@@ -231,6 +231,17 @@ TEST(BillTotals, VariantsDifferOnlyWhereTheirRulesDo)
     EXPECT_EQ(BillTotals(slot, guests, TotalsUse::OrderScreen).gross, 1000);
 }
 
+TEST(BillTotals, OrderScreenKeepsTheServiceChargeInTheSlot)
+{
+    AListStol slot = Slot({Line(1, 1000)});
+    slot.Obsluz = 40;
+    EXPECT_EQ(OrderScreenTotals(slot, PercentService(10, true)).due, 1100);
+    EXPECT_EQ(slot.Obsluz, 100);
+    EXPECT_FALSE(slot.IzmObsl);
+    EXPECT_EQ(OrderScreenTotals(slot, BillRules{}).due, 1000);
+    EXPECT_EQ(slot.Obsluz, 0);
+}
+
 TEST(BillTotals, RulesComeFromTheSettings)
 {
     Settings s;
