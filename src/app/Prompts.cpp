@@ -71,3 +71,49 @@ QStringList ScriptedPrompter::texts() const
 }
 
 }  // namespace tavlo
+
+#include <cstdio>
+
+namespace tavlo {
+
+void ConsolePrompter::print(const char* kind, const QString& text)
+{
+    std::fprintf(stderr, "tavlo %s: %s\n", kind, text.toUtf8().constData());
+}
+
+void ConsolePrompter::ShowNotice(const QString& text, bool warning)
+{
+    print(warning ? "warning" : "notice", text);
+}
+
+bool ConsolePrompter::AskOkCancel(const QString& text)
+{
+    print("question", text);
+    return default_ == Answer::Ok || default_ == Answer::Yes;
+}
+
+bool ConsolePrompter::AskYesNo(const QString& text)
+{
+    print("question", text);
+    return default_ == Answer::Ok || default_ == Answer::Yes;
+}
+
+Answer ConsolePrompter::AskYesNoCancel(const QString& text)
+{
+    print("question", text);
+    return default_;
+}
+
+std::optional<QString> ConsolePrompter::AskPassword(const QString& caption)
+{
+    print("password", caption);
+    return std::nullopt;
+}
+
+QString ConsolePrompter::AskOpenFile(const QString& caption, const QString&, const QString&)
+{
+    print("file", caption);
+    return {};
+}
+
+}  // namespace tavlo

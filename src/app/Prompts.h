@@ -74,3 +74,24 @@ private:
 };
 
 }  // namespace tavlo
+
+namespace tavlo {
+
+// For runs without anyone at the screen (automation, smoke tests): every message goes to stderr,
+// questions take the default answer, password prompts are cancelled.
+class ConsolePrompter final : public Prompter {
+public:
+    explicit ConsolePrompter(Answer defaultAnswer = Answer::Ok) : default_(defaultAnswer) {}
+    void ShowNotice(const QString& text, bool warning) override;
+    bool AskOkCancel(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    Answer AskYesNoCancel(const QString& text) override;
+    std::optional<QString> AskPassword(const QString& caption) override;
+    QString AskOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
+
+private:
+    void print(const char* kind, const QString& text);
+    Answer default_;
+};
+
+}  // namespace tavlo

@@ -1,14 +1,90 @@
 #include "app/ui/Program.h"
 
+#include "app/WorkstationSteps.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WidgetPrompter.h"
+#include "i18n/LanguageIndex.h"
+#include "i18n/Texts.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Termination.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
 
 namespace tavlo {
+
 int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("Tavlo 2.09"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVLO_VERSION_TEXT));
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Tavlo: point of sale and back office for restaurants, cafes and bars."));
+    cli.addHelpOption();
+    cli.addVersionOption();
+    QCommandLineOption homeOpt(QStringLiteral("home"), QStringLiteral("Program folder (settings, hall state, logs)."),
+                               QStringLiteral("DIR"));
+    QCommandLineOption quietOpt(QStringLiteral("no-dialogs"),
+                                QStringLiteral("Print messages to stderr and take default answers (unattended runs)."));
+    QCommandLineOption quitOpt(QStringLiteral("quit-after"),
+                               QStringLiteral("Close the window after MS milliseconds (smoke tests)."), QStringLiteral("MS"));
+    cli.addOptions({homeOpt, quietOpt, quitOpt});
+    cli.process(app);
+
+    const QString folder = ResolveProgramFolder(cli.value(homeOpt), qEnvironmentVariable("TAVLO_HOME"),
+                                                QCoreApplication::applicationDirPath());
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "tavlo: cannot create the program folder %s\n", qPrintable(folder));
+        return 2;
+    }
+
+    const bool unattended = cli.isSet(quietOpt) || qEnvironmentVariableIsSet("TAVLO_NO_DIALOGS");
+    WidgetPrompter widgetPrompter;
+    ConsolePrompter consolePrompter;
+    Prompter& prompter = unattended ? static_cast<Prompter&>(consolePrompter) : widgetPrompter;
+
+    // 1. one instance per program folder; the running one is left alone.
+    SingleInstanceGuard guard(folder);
+    if (!guard.acquire()) {
+        const QString text = FrameText(QStringLiteral("Программа уже запущена")) + QLatin1Char('\r');
+        if (unattended) {
+            std::fprintf(stderr, "tavlo: %s\n", qPrintable(text.trimmed()));
+        } else {
+            QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
+            box.exec();
+        }
+        return 1;
+    }
+
+    // 2. the window; its creation runs the start-up sequence.
+    Clock clock;
+    auto ws = std::make_unique<Workstation>(folder, prompter, clock);
+    MainWindow window(std::move(ws), std::make_unique<WorkstationSteps>());
+    widgetPrompter.setParent(&window);
+    if (window.terminated())
+        return 3;
+
+    // 3. the language index file.
+    if (auto idx = ReadLanguageIndexFile(QDir(folder).filePath(QStringLiteral("yazik.txt")))) {
+        window.workstation().languageIndex = *idx;
+        WorkstationSteps().ApplyInterfaceLanguage(window.workstation());
+    }
+    // 4. the program keeps its files in its folder: say so when it cannot write there.
+    if (!IsFolderWritable(folder))
+        prompter.ShowNotice(Tx(889), true);
+
+    TerminationWatcher termination([&window] { window.close(); });
+    window.show();
+    if (unattended)
+        std::fprintf(stderr, "tavlo: ready (%s)\n", qPrintable(folder));
+    if (cli.isSet(quitOpt))
+        QTimer::singleShot(cli.value(quitOpt).toInt(), &window, &QWidget::close);
     return app.exec();
 }
+
 }  // namespace tavlo

@@ -1,0 +1,77 @@
+#pragma once
+// The order in which the workstation comes up and goes down. The core steps live here; the
+// window's own steps are called through WindowHost so the sequence keeps its order.
+
+#include "app/Workstation.h"
+
+#include <array>
+
+namespace tavlo {
+
+// What the window does with its first screen.
+struct StartPlan {
+    bool showWelcome = true;                 // stay on the welcome page
+    WorkModeId mode = WorkModeId::Waiter;    // the mode to open otherwise
+    bool dedicated = false;                  // CheckBox_RabM
+    std::array<bool, 5> toolbarEnabled{true, true, true, true, true};
+    bool rollUpToolPanel = false;
+};
+
+StartPlan ChooseStartScreen(const Settings& s);
+
+// The window's part of start-up and shutdown.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    virtual void PlaceWindowAndPages() {}       // position, welcome page, settings page 0
+    virtual void SizeAlertWindows() {}
+    virtual void HidePictureListGroup() {}
+    virtual void BuildTableControls() {}
+    virtual void SelectTable(int /*table*/) {}
+    virtual void SetReportOutputToScreen(bool /*screen*/) {}
+    virtual void SetAutoLogoutInterval(int /*ms*/) {}
+    virtual void EnterFullScreen() {}
+    virtual void ApplySettingsToWindow() {}    // menus and settings pages
+    virtual void ApplySkinAndLayout() {}       // skin, button row, table grid, status bar clock
+};
+
+// Steps owned by other subsystems. Each is called at its place in the sequence; until its
+// subsystem exists it does nothing.
+class StartupSteps {
+public:
+    virtual ~StartupSteps() = default;
+    virtual void ApplyInterfaceLanguage(Workstation&) {}
+    // Settings file; in server mode it also connects and loads the reference data.
+    virtual void LoadSettings(Workstation&) {}
+    virtual void ComputeNextDishId(Workstation&) {}
+    virtual void LoadHistory(Workstation&) {}
+    virtual void ApplyReceiptTranslations(Workstation&) {}
+    virtual void PickReportFont(Workstation&) {}
+    virtual void OpenPhotoLogCamera(Workstation&) {}
+    virtual void LoadHallState(Workstation&) {}
+    virtual void RefreshOrderLineNames(Workstation&) {}
+    virtual void DecodeKitchenRoles(Workstation&) {}
+    virtual void ResetCardTotalsIfDue(Workstation&) {}
+    virtual void SendBirthdayMails(Workstation&) {}
+    // First showing.
+    virtual void WriteOperationLog(Workstation&, int /*code*/) {}
+    virtual void SaveSettings(Workstation&) {}
+    virtual void OpenDevices(Workstation&) {}
+    // Shutdown.
+    virtual void ReleaseDevices(Workstation&) {}
+    virtual void SaveHallState(Workstation&) {}
+    virtual void FinalSynchronisation(Workstation&) {}
+    virtual void CloseDatabase(Workstation&) {}
+};
+
+// Window creation after the network-drive check: every step in order. Returns the first screen.
+StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& steps);
+
+// First showing (once per process), before the devices: log entry 1, dirty settings saved.
+void RunFirstShowing(Workstation& ws, StartupSteps& steps);
+
+// Shutdown: log entry 2, timers stopped by the window, hall state saved, last synchronisation in
+// server mode, settings saved, database closed. Errors of each step are contained.
+void RunShutdown(Workstation& ws, StartupSteps& steps);
+
+}  // namespace tavlo

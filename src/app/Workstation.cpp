@@ -1,0 +1,115 @@
+#include "app/Workstation.h"
+
+#include <QDir>
+#include <cmath>
+
+namespace tavlo {
+
+std::array<PaletteEntry, kPaletteSize> DefaultPalette()
+{
+    // Light, well separated colours (0x00BBGGRR) so that neighbouring ticket panels differ.
+    static const std::uint32_t kColors[kPaletteSize] = {
+        0xFFC0C0, 0xC0FFC0, 0xC0C0FF, 0xFFFFC0, 0xFFC0FF, 0xC0FFFF, 0xE0E0E0, 0xFFD8B0, 0xB0D8FF, 0xD8FFB0,
+        0xFFB0D8, 0xB0FFD8, 0xD8B0FF, 0xF0F0A0, 0xA0F0F0, 0xF0A0F0, 0xC8E6FF, 0xFFE6C8, 0xE6FFC8, 0xE6C8FF,
+        0xC8FFE6, 0xFFC8E6, 0xA0C0FF, 0xFFC0A0, 0xC0FFA0, 0xA0FFC0, 0xC0A0FF, 0xFFA0C0, 0xD0D0FF, 0xD0FFD0,
+        0xFFD0D0, 0xB8E0E0, 0xE0B8E0, 0xE0E0B8, 0x99CCFF, 0xFFCC99, 0xCC99FF, 0x99FFCC, 0xCCFF99};
+    std::array<PaletteEntry, kPaletteSize> out{};
+    for (int i = 0; i < kPaletteSize; ++i)
+        out[i] = PaletteEntry{kColors[i], 0};
+    return out;
+}
+
+Workstation::Workstation(QString programFolder, Prompter& prompter, Clock& clock)
+    : programFolder_(QDir::cleanPath(programFolder) + QLatin1Char('/'))
+    , prompter_(&prompter)
+    , clock_(&clock)
+{
+    for (auto& t : hall) {
+        t = NewTable();
+        for (auto& slot : t.PLStol)
+            ClearOrderSlot(slot, true, true, settings);
+    }
+    TopUpQuickDishes();
+    BuildEstablishmentFilter();
+}
+
+void Workstation::BuildEstablishmentFilter()
+{
+    establishmentFilter_ = QStringLiteral("ID_ZAV=") + QString::number(settings.integer(SettingId::Value_IDZav));
+}
+
+WorkDayBounds WorkDayFor(DateTime now, DateTime openTime)
+{
+    const DateTime day = WholeDay(now);
+    DateTime start = day + openTime;
+    if (now < start)
+        start -= 1.0;
+    return {start, WholeDay(now + 1) - 0.00001};
+}
+
+void Workstation::ComputeProvisionalWorkDay()
+{
+    const DateTime now = SharedNow();
+    WorkDayStart = WholeDay(now);
+    WorkDayEnd = WholeDay(now + 1) - 0.00001;
+}
+
+void Workstation::ComputeWorkDay()
+{
+    double open = settings.number(SettingId::TimeEdit_NachRab);
+    if (!std::isfinite(open) || open < 0 || open >= 1)
+        open = 10.0 / 24.0;
+    const auto b = WorkDayFor(SharedNow(), open);
+    WorkDayStart = b.start;
+    WorkDayEnd = b.end;
+}
+
+void Workstation::TopUpQuickDishes()
+{
+    if (quickDishes.size() > static_cast<std::size_t>(kQuickDishCount))
+        quickDishes.resize(kQuickDishCount);
+    while (quickDishes.size() < static_cast<std::size_t>(kQuickDishCount))
+        quickDishes.push_back(AListStolB{});
+}
+
+void Workstation::RestoreShownSlots()
+{
+    for (auto& t : hall) {
+        for (int s = 0; s < kSlotCount; ++s) {
+            if (!t.PLStol[s].PLStol.empty()) {
+                t.PozZak = static_cast<std::uint8_t>(s);
+                break;
+            }
+        }
+        if (t.PozZak > 9)
+            t.PozZak = 0;
+    }
+    CurrentTable = 0;
+    CurrentSlot = hall[0].PozZak;
+}
+
+void Workstation::FixBillCounter()
+{
+    if (settings.flag(SettingId::Check_NNomChetaB)) {
+        std::int32_t largest = 0;
+        for (const auto& t : hall)
+            for (const auto& slot : t.PLStol)
+                largest = std::max(largest, slot.NChek);
+        settings.setInteger(SettingId::SpinEdit_NomCheta, largest);
+    }
+    const auto n = settings.integer(SettingId::SpinEdit_NomCheta);
+    if (n < 0 || n > 999999)
+        settings.setInteger(SettingId::SpinEdit_NomCheta, 0);
+}
+
+void Workstation::ForceFileModeOptions()
+{
+    if (serverMode())
+        return;
+    settings.setFlag(SettingId::CheckBox_OtmKuh, false);
+    settings.setFlag(SettingId::CheckBox_ZakrZak, false);
+    settings.setFlag(SettingId::CheckBox_ZakrZakSoob, false);
+    settings.setFlag(SettingId::CheckBox_AvtoDobav, true);
+}
+
+}  // namespace tavlo

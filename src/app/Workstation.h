@@ -1,0 +1,94 @@
+#pragma once
+// The workstation: owns the hall, the settings, every list and the run-time state for the life of
+// the process. The main window is a thin shell around it.
+
+#include "app/Clock.h"
+#include "app/Prompts.h"
+#include "model/Hall.h"
+#include "model/ReferenceData.h"
+#include "storage/Settings.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace tavlo {
+
+enum class WorkModeId : int { Admin = 0, Waiter = 1, Kitchen = 2, CashClose = 3, SettingsMode = 4 };
+
+// Fixed colours of the kitchen display's ticket panels, each with the time it was last used.
+struct PaletteEntry {
+    std::uint32_t color;  // 0x00BBGGRR
+    DateTime lastUsed = 0;
+};
+constexpr int kPaletteSize = 39;
+std::array<PaletteEntry, kPaletteSize> DefaultPalette();
+
+class Workstation {
+public:
+    Workstation(QString programFolder, Prompter& prompter, Clock& clock);
+
+    Prompter& prompter() { return *prompter_; }
+    Clock& clock() { return *clock_; }
+    DateTime SharedNow() const { return clock_->SharedNow(); }
+
+    bool serverMode() const { return settings.integer(SettingId::RadioBox_Seti) == 2; }
+
+    // Folders (absolute, with a trailing separator as the file code expects).
+    QString programFolder() const { return programFolder_; }
+    QString photoFolder() const { return programFolder_ + QStringLiteral("foto/"); }
+    QString photoLogFolder() const { return programFolder_ + QStringLiteral("fotolog/"); }
+    QString filePath(const QString& name) const { return programFolder_ + name; }
+
+    // "ID_ZAV=" + establishment id: appended to every query of shared tables.
+    QString EstablishmentFilter() const { return establishmentFilter_; }
+    void BuildEstablishmentFilter();
+
+    // Bounds of the current working day.
+    DateTime WorkDayStart = 0;
+    DateTime WorkDayEnd = 0;
+    void ComputeProvisionalWorkDay();
+    void ComputeWorkDay();
+
+    Settings settings;
+    Hall hall;
+    ReferenceData refs;
+    std::vector<AListStolB> quickDishes;  // always topped up to 12
+    std::array<PaletteEntry, kPaletteSize> palette = DefaultPalette();
+    int CurrentTable = 0;
+    int CurrentSlot = 0;
+    WorkModeId WorkMode = WorkModeId::Waiter;
+    int languageIndex = 0;  // interface language 0..15
+    bool SettingsDirty = false;
+    bool HallDirty = false;
+    bool closing = false;
+
+    void TopUpQuickDishes();
+    // Start-up step: every table shows its first slot with lines; the current order is table 0's.
+    void RestoreShownSlots();
+    // Start-up step: bill counter from the open orders when asked, and always within 0..999999.
+    void FixBillCounter();
+    // Options that need the shared database are off in file mode.
+    void ForceFileModeOptions();
+
+    AListStol& currentOrder() { return hall[CurrentTable].PLStol[CurrentSlot]; }
+
+private:
+    QString programFolder_;
+    Prompter* prompter_;
+    Clock* clock_;
+    QString establishmentFilter_;
+};
+
+// Whole day of t.
+inline DateTime WholeDay(DateTime t) { return static_cast<DateTime>(static_cast<long long>(t)); }
+
+// Working day bounds for `now` when the establishment opens at `openTime` (fraction of a day):
+// before the opening time the working day is the one that started yesterday.
+struct WorkDayBounds {
+    DateTime start;
+    DateTime end;
+};
+WorkDayBounds WorkDayFor(DateTime now, DateTime openTime);
+
+}  // namespace tavlo

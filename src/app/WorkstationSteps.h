@@ -1,0 +1,20 @@
+#pragma once
+// The start-up and shutdown steps of the other subsystems, in one place. Each step calls its
+// subsystem; a step whose subsystem is not part of the program yet does nothing.
+
+#include "app/Startup.h"
+
+namespace tavlo {
+
+class WorkstationSteps : public StartupSteps {
+public:
+    void ApplyInterfaceLanguage(Workstation& ws) override;
+    void LoadSettings(Workstation& ws) override;
+    void LoadHistory(Workstation& ws) override;
+    void LoadHallState(Workstation& ws) override;
+    void WriteOperationLog(Workstation& ws, int code) override;
+    void SaveSettings(Workstation& ws) override;
+    void SaveHallState(Workstation& ws) override;
+};
+
+}  // namespace tavlo

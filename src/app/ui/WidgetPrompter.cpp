@@ -1,0 +1,78 @@
+#include "app/ui/WidgetPrompter.h"
+
+#include "i18n/Texts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace tavlo {
+
+namespace {
+QString Caption()
+{
+    const QString c = Tx(15);
+    return c.isEmpty() ? QStringLiteral("Внимание") : c;
+}
+
+int Run(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, Caption(), FrameText(text), buttons, parent);
+    return box.exec();
+}
+}  // namespace
+
+void WidgetPrompter::beep()
+{
+    if (soundEnabled())
+        QApplication::beep();
+}
+
+void WidgetPrompter::ShowNotice(const QString& text, bool warning)
+{
+    beep();
+    Run(parent_, warning ? QMessageBox::Warning : QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+bool WidgetPrompter::AskOkCancel(const QString& text)
+{
+    beep();
+    return Run(parent_, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool WidgetPrompter::AskYesNo(const QString& text)
+{
+    beep();
+    return Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+Answer WidgetPrompter::AskYesNoCancel(const QString& text)
+{
+    beep();
+    switch (Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+std::optional<QString> WidgetPrompter::AskPassword(const QString& caption)
+{
+    bool ok = false;
+    const QString p = QInputDialog::getText(parent_, Caption(), caption, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return p;
+}
+
+QString WidgetPrompter::AskOpenFile(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent_, caption, folder, filter);
+}
+
+}  // namespace tavlo

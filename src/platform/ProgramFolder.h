@@ -1,0 +1,38 @@
+#pragma once
+// Where the program keeps its files, and the guards around that folder: one running instance per
+// folder, and no running from a network file system.
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+namespace tavlo {
+
+// --home wins, then TAVLO_HOME, then the executable's folder when writable, else
+// $XDG_DATA_HOME/tavlo (~/.local/share/tavlo).
+QString ResolveProgramFolder(const QString& cliHome, const QString& envHome, const QString& exeDir);
+
+// File-system type names that mean a network share.
+bool IsNetworkFileSystemType(const QString& fsType);
+// Type of the file system holding `path` ("ext4", "nfs4", ...).
+QString FileSystemTypeOf(const QString& path);
+bool IsOnNetworkFileSystem(const QString& path);
+
+bool IsFolderWritable(const QString& path);
+
+// The name every instance uses for its lock, so a second start in the same folder finds it.
+inline const char* kInstanceMutexName = "89853jkdf902sd894kj54v3";
+
+// Held for the life of the process; a second instance in the same folder fails to acquire it.
+class SingleInstanceGuard {
+public:
+    explicit SingleInstanceGuard(const QString& folder);
+    bool acquire();  // false when another live process holds the folder
+    bool held() const { return held_; }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    bool held_ = false;
+};
+
+}  // namespace tavlo
