@@ -310,13 +310,14 @@ std::optional<Header> ReadHeader(QByteArrayView stream)
         return std::nullopt;
     Header h{LoadBe32(s + 4), MakeShape(w, l)};
 
-    // Every token takes at least min(9, 1 + W + L) bits and gives at most the longest match, so
-    // a bigger size is a damaged header; refusing it also keeps a few bytes from asking for
-    // gigabytes.
-    const std::uint64_t tokenBits = std::min(9, 1 + w + l);
+    // The most a stream of this length can hold: a match gives more bytes per bit than a
+    // literal (the longest match is at least 4 bytes, a match at most 33 bits), so as many
+    // longest matches as fit, then literals in the bits left. A bigger size is a damaged header;
+    // refusing it also keeps a few bytes from asking for gigabytes.
+    const std::uint64_t matchBits = std::uint64_t(1 + w + l);
     const std::uint64_t longest = (std::uint64_t(1) << l) - 1 + std::uint64_t(h.shape.minMatch);
     const std::uint64_t bits = std::uint64_t(readable - kHeaderSize) * 8;
-    if (h.size > bits / tokenBits * longest)
+    if (h.size > bits / matchBits * longest + bits % matchBits / 9)
         return std::nullopt;
     return h;
 }

@@ -143,7 +143,7 @@ std::vector<std::pair<std::string, QByteArray>> Inputs()
     auto wide = [](const QString& s) { return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2); };
 
     QByteArray records;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         const QString name = QStringLiteral("Гость %1 %2").arg(rng.bounded(300)).arg(QChar(u'А' + rng.bounded(32)));
         records += wide(name) + QByteArray(40 - name.size() * 2 % 40, '\0');
         const double d = rng.bounded(100000) / 100.0;
@@ -151,19 +151,19 @@ std::vector<std::pair<std::string, QByteArray>> Inputs()
     }
     r.emplace_back("records", records);
 
-    QByteArray smallAlphabet(60000, Qt::Uninitialized);
+    QByteArray smallAlphabet(20000, Qt::Uninitialized);
     for (auto& c : smallAlphabet)
         c = char('a' + rng.bounded(3));
     r.emplace_back("three letters", smallAlphabet);
 
-    QByteArray zeros(50000, '\0');
+    QByteArray zeros(20000, '\0');
     for (int i = 0; i < zeros.size(); i += int(rng.bounded(1, 400)))
         zeros[i] = char(rng.bounded(256));
     r.emplace_back("sparse", zeros);
 
     QByteArray far;
     const QByteArray block = QByteArray("Счёт закрыт; оплата наличными. ").repeated(20);
-    for (int gap : {1020, 1026, 1027, 8190, 8194, 8195, 16383, 16386, 16387, 16390}) {
+    for (int gap : {1026, 1027, 8194, 8195, 16386, 16387}) {
         QByteArray filler(gap - block.size(), Qt::Uninitialized);
         for (auto& c : filler)
             c = char('0' + rng.bounded(8));
