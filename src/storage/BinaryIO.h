@@ -33,6 +33,8 @@ QString CutText(const QString& text, int limit);
 class Reader {
 public:
     explicit Reader(QByteArrayView data) : data_(data) {}
+    // The reader only views its data: a temporary array would be gone before the first read.
+    explicit Reader(QByteArray&&) = delete;
 
     std::uint8_t byte();
     std::int16_t i16();

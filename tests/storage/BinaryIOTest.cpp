@@ -49,11 +49,13 @@ TEST(BinaryIO, TextFieldLayout)
 TEST(BinaryIO, ReaderSkipsWholeTextFieldWhateverItHolds)
 {
     // W = 8 but the zero comes after one unit: the reader takes "A" and still skips 8 bytes.
-    Reader r(Hex("0800" "4100" "0000" "4200" "4300" "2a000000"));
+    const QByteArray bytes = Hex("0800" "4100" "0000" "4200" "4300" "2a000000");
+    Reader r(bytes);
     EXPECT_EQ(r.text(), QStringLiteral("A"));
     EXPECT_EQ(r.i32(), 42);
     // A field without terminating zero is taken whole.
-    Reader r2(Hex("0400" "4100" "4200"));
+    const QByteArray unterminated = Hex("0400" "4100" "4200");
+    Reader r2(unterminated);
     EXPECT_EQ(r2.text(), QStringLiteral("AB"));
 }
 
@@ -154,7 +156,8 @@ TEST(BinaryIO, ViolationsThrowInsteadOfReadingPastTheEnd)
         EXPECT_LE(r.pos(), c.bytes.size()) << c.name;
     }
     // Counts within the data pass, the settings lists' minus-one form included.
-    Reader ok(Hex("ffffffff" "01000000" "aa"));
+    const QByteArray counts = Hex("ffffffff" "01000000" "aa");
+    Reader ok(counts);
     EXPECT_EQ(ok.count(1, true), 0);
     EXPECT_EQ(ok.count(1), 1);
 }
