@@ -3,10 +3,7 @@
 #include "app/Workstation.h"
 #include "i18n/Texts.h"
 #include "storage/SafeFile.h"
-#if __has_include("storage/SettingsApply.h")
 #include "storage/SettingsApply.h"
-#define TAVLO_HAVE_NORMALIZE 1
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -837,6 +834,26 @@ void ReadLists(Reader& r, ReferenceData& d)
 
 }  // namespace
 
+const std::vector<SettingId>& StoredSettings()
+{
+    static const std::vector<SettingId> ids = [] {
+        std::vector<SettingId> v;
+        for (const auto& f : kBlock)
+            if (f.id != SettingId::Count_)
+                v.push_back(f.id);
+        return v;
+    }();
+    return ids;
+}
+
+int StoredTextLimit(SettingId id)
+{
+    for (const auto& f : kBlock)
+        if (f.id == id && f.kind == F::Text)
+            return f.arg;
+    return 0;
+}
+
 SettingsFileReserved SettingsFileReserved::ForSave(const Settings& s)
 {
     SettingsFileReserved res;
@@ -998,9 +1015,7 @@ void CorrectSettings(Workstation& ws, const SettingsFileHooks& hooks)
     // Highest table number: the hall has tables 0..300.
     s.setInteger(SettingId::Value_KolStolMax,
                  std::clamp<std::int64_t>(s.integer(SettingId::Value_KolStolMax), 0, kTableCount - 1));
-#ifdef TAVLO_HAVE_NORMALIZE
     NormalizeProtections(s);
-#endif
 }
 
 void TakeTables(Workstation& ws, const std::vector<StoredTable>& tables)
@@ -1137,6 +1152,11 @@ bool SaveSettings(Workstation& ws, bool logEntry, const SettingsFileHooks& hooks
     const bool fileMode = !ws.serverMode();
     s.setInteger(SettingId::Value_KolStolMax,
                  std::clamp<std::int64_t>(s.integer(SettingId::Value_KolStolMax), 0, kTableCount - 1));
+
+    // The quick keys are bound to the dishes of their lines.
+    ws.TopUpQuickDishes();
+    for (int i = 0; i < kQuickDishCount; ++i)
+        s.setInteger(kQuickKeys[i], ws.quickDishes[static_cast<std::size_t>(i)].ID);
 
     // Tables beyond the table count lose their layout.
     const auto tableCount = s.integer(SettingId::SpinEdit_KolStolik);

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavlo {
@@ -62,6 +63,11 @@ struct SettingsFileContent {
     SettingsFileReserved reserved;
     ReferenceData refs;
 };
+
+// The settings the file holds, in file order (the others, e.g. the database login, live elsewhere).
+const std::vector<SettingId>& StoredSettings();
+// The limit of a stored text setting, 0 for other settings.
+int StoredTextLimit(SettingId id);
 
 // Content bytes (uncompressed) of the given values. Texts are cut to their limits, in the
 // arguments as well.
