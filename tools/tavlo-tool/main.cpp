@@ -39,6 +39,14 @@ int main(int argc, char** argv)
         return args.isEmpty() ? 2 : 0;
     }
     const std::string cmd = args.takeFirst().toStdString();
+    // Two-word commands ("dump settings") take precedence over the one-word command.
+    if (!args.isEmpty()) {
+        auto sub = reg.find(cmd + ' ' + args.first().toStdString());
+        if (sub != reg.end()) {
+            args.removeFirst();
+            return sub->second.fn(args);
+        }
+    }
     auto it = reg.find(cmd);
     if (it == reg.end()) {
         std::fprintf(stderr, "tavlo-tool: unknown command '%s'\n", cmd.c_str());
