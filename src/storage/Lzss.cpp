@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace tavlo::lzss {
@@ -84,7 +85,9 @@ public:
     Compressor(const unsigned char* data, qsizetype size, int windowBits, int chainLimit)
         : data_(data), size_(size), shape_(MakeShape(windowBits, kLengthBits)),
           maxMatch_(15 + shape_.minMatch), chainLimit_(chainLimit), chainCap_(chainLimit + 1),
-          pos_(std::size_t(kHashChains) * std::size_t(chainCap_)), age_(pos_.size()), chains_(kHashChains)
+          pos_(std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(kHashChains) * std::size_t(chainCap_))),
+          age_(std::make_unique_for_overwrite<unsigned char[]>(std::size_t(kHashChains) * std::size_t(chainCap_))),
+          chains_(kHashChains)
     {
     }
 
@@ -254,8 +257,10 @@ private:
     qsizetype maxMatch_;
     int chainLimit_;
     int chainCap_;
-    std::vector<std::uint32_t> pos_;   // kHashChains chains of chainCap_ positions, walk order
-    std::vector<unsigned char> age_;   // the same slots, oldest first from Chain::head
+    // Slots past a chain's length are never read, so these need no clearing (small inputs
+    // would otherwise pay for clearing 2.6 MB on every call).
+    std::unique_ptr<std::uint32_t[]> pos_;  // kHashChains chains of chainCap_ positions, walk order
+    std::unique_ptr<unsigned char[]> age_;  // the same slots, oldest first from Chain::head
     std::vector<Chain> chains_;
 };
 
