@@ -57,6 +57,10 @@ public:
     virtual void WriteOperationLog(Workstation&, int /*code*/) {}
     virtual void SaveSettings(Workstation&) {}
     virtual void OpenDevices(Workstation&) {}
+    // Work-mode switches. The orders' database writes ("save if needed") and one synchronisation
+    // pass with the shared database; filled in by the order subsystem.
+    virtual void SaveOrdersIfNeeded(Workstation&) {}
+    virtual void SynchronisationPass(Workstation&) {}
     // Shutdown.
     virtual void ReleaseDevices(Workstation&) {}
     virtual void SaveHallState(Workstation&) {}

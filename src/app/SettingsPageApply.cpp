@@ -1,0 +1,61 @@
+#include "app/SettingsPageApply.h"
+
+namespace tavlo {
+
+using S = SettingId;
+
+int FirstOpenTableAbove(const Hall& hall, int newCount)
+{
+    for (int t = std::max(newCount + 1, 1); t < static_cast<int>(hall.size()); ++t)
+        for (const auto& slot : hall[t].PLStol)
+            if (!slot.empty())
+                return t;
+    return 0;
+}
+
+ApplyResult ApplySettingsPage(Workstation& ws, const Settings& candidate, const ApplyContext& ctx,
+                              StartupSteps& steps)
+{
+    // In server mode a smaller hall is taken without a question; orders on the tables that would
+    // disappear could then be neither seen nor paid. Refuse until they are closed.
+    const auto newCount = static_cast<int>(candidate.integer(S::SpinEdit_KolStolik));
+    if (ctx.serverMode && newCount < ws.settings.integer(S::SpinEdit_KolStolik)) {
+        if (const int t = FirstOpenTableAbove(ws.hall, newCount)) {
+            ws.prompter().ShowNotice(
+                QStringLiteral("Количество столиков не изменено: на столике № %1 есть открытый заказ. "
+                               "Закройте его и повторите.")
+                    .arg(t),
+                true);
+            ApplyResult r;
+            r.outcome = ApplyOutcome::Refused;
+            r.focus = S::SpinEdit_KolStolik;
+            return r;
+        }
+    }
+
+    ApplyResult r = ApplySettings(ws.settings, candidate, ctx, ws.prompter());
+    if (r.outcome != ApplyOutcome::Applied)
+        return r;
+
+    if (r.clearOrders) {
+        for (auto& table : ws.hall)
+            for (auto& slot : table.PLStol)
+                ClearOrderSlot(slot, true, true, ws.settings);
+        ws.HallDirty = true;
+    }
+    if (ws.CurrentTable > newCount) {
+        ws.CurrentTable = 0;
+        ws.CurrentSlot = 0;
+    }
+    if (r.languageChanged) {
+        ws.languageIndex = static_cast<int>(ws.settings.integer(S::OfficeComboBox_lang));
+        steps.ApplyInterfaceLanguage(ws);
+    }
+    for (int code : r.logEntries)
+        steps.WriteOperationLog(ws, code);
+    ws.SettingsDirty = true;
+    steps.SaveSettings(ws);
+    return r;
+}
+
+}  // namespace tavlo

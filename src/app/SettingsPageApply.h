@@ -1,0 +1,17 @@
+#pragma once
+// Taking the settings page over into the workstation: the apply rules, the hall when the table
+// count changed, the operation log and the settings file, in that order.
+
+#include "app/Startup.h"
+#include "storage/SettingsApply.h"
+
+namespace tavlo {
+
+// First table above `newCount` that holds an open order (a slot with lines), or 0.
+int FirstOpenTableAbove(const Hall& hall, int newCount);
+
+// On refusal or cancel nothing changes and nothing is saved.
+ApplyResult ApplySettingsPage(Workstation& ws, const Settings& candidate, const ApplyContext& ctx,
+                              StartupSteps& steps);
+
+}  // namespace tavlo

@@ -1,0 +1,236 @@
+#include "app/WindowRules.h"
+
+#include "staff/Passwords.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace tavlo {
+
+using S = SettingId;
+
+int SyncIntervalMs(WorkModeId mode, const Settings& s)
+{
+    const auto delay = s.integer(S::SpinEdit_MVremZaderzh);
+    const auto tables = s.integer(S::SpinEdit_KolStolik);
+    switch (mode) {
+    case WorkModeId::Waiter:
+        return static_cast<int>(delay * 1000 + tables * 40);
+    case WorkModeId::Kitchen:
+        return static_cast<int>(s.integer(S::SpinEdit_AvtoObovKI) * 1000 + tables * 50);
+    default:
+        return static_cast<int>(delay * 5000);
+    }
+}
+
+int AlertDisplayMs(WorkModeId mode, const Settings& s)
+{
+    switch (mode) {
+    case WorkModeId::Waiter:
+        return static_cast<int>(std::max<std::int64_t>(s.integer(S::SpinEdit_MVremZaderzh) * 1000 - 1000, 20000));
+    case WorkModeId::Kitchen:
+        return static_cast<int>(std::max<std::int64_t>(s.integer(S::SpinEdit_AvtoObovKI) * 1000 - 1000, 30000));
+    default:
+        return 0;
+    }
+}
+
+QString ModeStatusText(WorkModeId mode)
+{
+    switch (mode) {
+    case WorkModeId::Kitchen:
+        return QStringLiteral("Режим Кухня");
+    case WorkModeId::CashClose:
+        return QStringLiteral("Закрытие кассы и Отчёты");
+    case WorkModeId::SettingsMode:
+        return QStringLiteral("Настройки");
+    default:
+        return {};
+    }
+}
+
+QString ApplicationTitle(const Settings& s, bool serverMode)
+{
+    QString title = QStringLiteral("Tavlo 2.09");
+    const QString name = s.text(S::Edit_Name_Zavd);
+    if (serverMode && !name.isEmpty())
+        title += QStringLiteral(" - ") + name;
+    return title;
+}
+
+QString KitchenTitle()
+{
+    return QStringLiteral("Tavlo 2.09") + QStringLiteral(" - ") + QStringLiteral("Кухня") + QStringLiteral("  ");
+}
+
+bool CheckPassword(bool flag, const QString& entry, const QString& password1, const QString& password2)
+{
+    if (!flag)
+        return true;
+    return PasswordMatches(NormalizeDigits(entry), password1, password2);
+}
+
+std::optional<ModeProtection> ProtectionOfMode(WorkModeId mode)
+{
+    switch (mode) {
+    case WorkModeId::Admin:
+        return ModeProtection{S::CheckBox_ParolA, S::PasEdit_ParolA, S::PasEdit_ParolA2};
+    case WorkModeId::CashClose:
+        return ModeProtection{S::CheckBox_ParolZ, S::PasEdit_ParolZ, S::PasEdit_ParolZ2};
+    case WorkModeId::SettingsMode:
+        return ModeProtection{S::CheckBox_ParolN, S::PasEdit_ParolN, S::PasEdit_ParolN2};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool WelcomeAsksPassword(const Settings& s)
+{
+    return s.flag(S::CheckBox_ParolA) && s.flag(S::CheckBox_ParolZ) && s.flag(S::CheckBox_ParolN);
+}
+
+std::optional<WorkModeId> WelcomeModeFor(const Settings& s, const std::optional<QString>& entry)
+{
+    if (!WelcomeAsksPassword(s))
+        return WorkModeId::Waiter;
+    if (!entry || entry->isEmpty())
+        return std::nullopt;
+    WorkModeId mode = WorkModeId::Waiter;
+    // Checked in this order; the last match wins.
+    for (WorkModeId m : {WorkModeId::Admin, WorkModeId::CashClose, WorkModeId::SettingsMode}) {
+        const auto p = *ProtectionOfMode(m);
+        if (CheckPassword(true, *entry, s.text(p.password1), s.text(p.password2)))
+            mode = m;
+    }
+    return mode;
+}
+
+const char* RowButtonName(RowButton b)
+{
+    static const char* const names[] = {"ButtonLabel_SensorPM", "Button_TabelVrem",  "ButtonLabel_Stoli",
+                                        "ButtonLabel_Chek",     "ButtonLabel_ZakKuh", "ButtonLabel_DobZak",
+                                        "ButtonLabel_Dostup",   "ButtonLabel_Dostavka", "ButtonLabel_DK",
+                                        "ButtonLabel_Oplat"};
+    return names[static_cast<int>(b)];
+}
+
+QString RowButtonCaption(RowButton b)
+{
+    static const char* const captions[] = {"Доп. функции",   "Табель",  "Столики",  "Печать Чека",
+                                           "Печать Заказа",  "Отправить Заказ", "Доступ", "Доставка",
+                                           "Дисконтная Карта", "Оплачено"};
+    return QString::fromUtf8(captions[static_cast<int>(b)]);
+}
+
+namespace {
+bool PrinterSet(const Settings& s, S printer, S flag)
+{
+    return !s.text(printer).trimmed().isEmpty() && s.flag(flag);
+}
+}  // namespace
+
+std::array<bool, kRowButtonCount> RowButtonsVisible(const Settings& s, const RowContext& ctx)
+{
+    std::array<bool, kRowButtonCount> v{};
+    auto set = [&v](RowButton b, bool on) { v[static_cast<int>(b)] = on; };
+    const bool copies = s.integer(S::SpinEdit_KolCopChek) > 0;
+    set(RowButton::SensorPM, s.flag(S::CheckBox_IspSensor));
+    set(RowButton::TabelVrem, s.flag(S::Check_TabelVrem));
+    set(RowButton::Stoli, s.flag(S::Check_PokStoli));
+    set(RowButton::Chek, copies
+                             && (PrinterSet(s, S::Button_PrinterOb, S::CheckBox_COb)
+                                 || PrinterSet(s, S::Button_PrinterOb2, S::CheckBox_COb2)));
+    set(RowButton::ZakKuh, copies
+                               && (PrinterSet(s, S::Button_PrinterK, S::CheckBox_CK)
+                                   || PrinterSet(s, S::Button_PrinterB, S::CheckBox_CB)
+                                   || PrinterSet(s, S::Button_PrinterOf, S::CheckBox_CO)
+                                   || PrinterSet(s, S::Button_PrinterKs, S::CheckBox_CKs)
+                                   || PrinterSet(s, S::Button_PrinterK2, S::CheckBox_CK2)
+                                   || PrinterSet(s, S::Button_PrinterB2, S::CheckBox_CB2)
+                                   || PrinterSet(s, S::Button_PrinterOf2, S::CheckBox_CO2)
+                                   || PrinterSet(s, S::Button_PrinterKs2, S::CheckBox_CKs2)));
+    set(RowButton::DobZak, !s.flag(S::CheckBox_AvtoDobav));
+    set(RowButton::Dostup, s.flag(S::Panel_IspDanBO) && s.flag(S::CheckBox_IspCvOfPar) && ctx.staffExist);
+    set(RowButton::Dostavka, s.flag(S::CheckBox_IspDostavka));
+    set(RowButton::DK, s.flag(S::CheckBox_IspDK));
+    set(RowButton::Oplat, !s.flag(S::CheckBox_UbrKnOpl));
+    return v;
+}
+
+int RowButtonWidth(int rowWidth, int visibleCount)
+{
+    return visibleCount > 0 ? std::max(0, rowWidth) / visibleCount : 0;
+}
+
+int StaffPickerWidth(int rowWidth, int guestPickerWidth)
+{
+    return std::max(0, rowWidth / 2 - guestPickerWidth / 2);
+}
+
+int PickerDropDownItems(int windowHeight)
+{
+    return std::max(1, (windowHeight - 140) / 27);
+}
+
+Limited LimitTypeListWidth(int width)
+{
+    if (width > 300)
+        return {300, true};
+    if (width < 150)
+        return {160, true};
+    return {width, false};
+}
+
+Limited LimitDishPanelWidth(int width)
+{
+    if (width > 405)
+        return {400, true};
+    if (width < 105)
+        return {110, true};
+    return {width, false};
+}
+
+int TableGridMinHeight(int tableCount)
+{
+    if (tableCount >= 1 && tableCount <= 4)
+        return 251 / (6 - tableCount) + 100;
+    return 251;
+}
+
+Limited LimitTableGridHeight(int height, int tableCount)
+{
+    if (height > kTableGridMaxHeight)
+        return {kTableGridMaxHeight, true};
+    const int low = TableGridMinHeight(tableCount);
+    if (height < low)
+        return {low, true};
+    return {height, false};
+}
+
+Limited LimitTotalLabelHeight(int height)
+{
+    if (height > 201)
+        return {200, true};
+    if (height < 40)
+        return {41, true};
+    return {height, false};
+}
+
+int TotalLabelHeight(int stored, int orderPanelHeight)
+{
+    if (orderPanelHeight < 100)
+        return std::max(stored, 41);
+    return stored;
+}
+
+QString ClockText(const QDateTime& now, const QString& yearWord)
+{
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    QString date = ru.toString(now.date(), QStringLiteral("d MMMM yyyy"));
+    if (!yearWord.isEmpty() && yearWord.size() <= 8)
+        date += QLatin1Char(' ') + yearWord;
+    return QStringLiteral(" ") + QStringLiteral("Сегодня") + QStringLiteral("  ") + ru.dayName(now.date().dayOfWeek())
+        + QStringLiteral("  ") + date + QStringLiteral("  ") + now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace tavlo

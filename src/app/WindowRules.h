@@ -1,0 +1,77 @@
+#pragma once
+// Rules of the main window that need no widgets: work-mode timings and texts, the welcome page's
+// password choice, the waiter page's button row, splitter limits and the status-bar clock.
+
+#include "app/Workstation.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace tavlo {
+
+// ---- work modes
+
+// Database refresh interval of a mode, in ms.
+int SyncIntervalMs(WorkModeId mode, const Settings& s);
+// How long the pop-up alert shows each message in waiter and kitchen mode, in ms (0: unchanged).
+int AlertDisplayMs(WorkModeId mode, const Settings& s);
+// Text of status panel 1 set by a mode switch.
+QString ModeStatusText(WorkModeId mode);
+// "Tavlo 2.09", with " - " and the establishment name in server mode when one is set.
+QString ApplicationTitle(const Settings& s, bool serverMode);
+QString KitchenTitle();
+
+// Checks an entry against a protection: the entry passes the digit filter and must equal one of
+// the two passwords (an empty password never matches). Without the flag nothing is asked.
+bool CheckPassword(bool flag, const QString& entry, const QString& password1, const QString& password2);
+
+// The protection of a toolbar mode (administrator, cash close, settings); nullopt when none.
+struct ModeProtection {
+    SettingId flag, password1, password2;
+};
+std::optional<ModeProtection> ProtectionOfMode(WorkModeId mode);
+
+// Welcome page: with all three mode protections on, one entry decides the mode. nullopt keeps
+// the page (empty entry or cancelled prompt).
+std::optional<WorkModeId> WelcomeModeFor(const Settings& s, const std::optional<QString>& entry);
+bool WelcomeAsksPassword(const Settings& s);
+
+// ---- waiter page button row (Panel_KnopBO), in its order
+enum class RowButton {
+    SensorPM, TabelVrem, Stoli, Chek, ZakKuh, DobZak, Dostup, Dostavka, DK, Oplat, Count_
+};
+constexpr int kRowButtonCount = static_cast<int>(RowButton::Count_);
+const char* RowButtonName(RowButton b);     // ButtonLabel_SensorPM ...
+QString RowButtonCaption(RowButton b);      // "Доп. функции" ...
+
+struct RowContext {
+    bool staffExist = false;  // at least one staff member is defined
+};
+std::array<bool, kRowButtonCount> RowButtonsVisible(const Settings& s, const RowContext& ctx);
+// Every visible button gets the whole part of the row width over their number.
+int RowButtonWidth(int rowWidth, int visibleCount);
+// Staff picker: half the row width minus half the guest picker's width.
+int StaffPickerWidth(int rowWidth, int guestPickerWidth);
+// Items the staff and guest pickers drop down for a window of this height.
+int PickerDropDownItems(int windowHeight);
+
+// ---- splitters; each returns the size to use, and whether a limit was hit
+struct Limited {
+    int size;
+    bool hit;
+};
+Limited LimitTypeListWidth(int width);          // SplitterEx1 / SplitterEx2
+Limited LimitDishPanelWidth(int width);         // SplitterEx3
+int TableGridMinHeight(int tableCount);         // SplitterExH
+constexpr int kTableGridMaxHeight = 541;
+Limited LimitTableGridHeight(int height, int tableCount);
+Limited LimitTotalLabelHeight(int height);      // SplitterExH2
+// Height of the separate total label: the stored one, at least 41 under a low order panel.
+int TotalLabelHeight(int stored, int orderPanelHeight);
+
+// ---- status bar clock: " Сегодня  вторник  15 декабря 2026 г.  12:00:00"
+QString ClockText(const QDateTime& now, const QString& yearWord);
+
+}  // namespace tavlo
