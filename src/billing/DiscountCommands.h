@@ -6,6 +6,7 @@
 
 #include "app/Clock.h"
 #include "model/Hall.h"
+#include "storage/OperationLog.h"
 
 #include <QString>
 #include <algorithm>
@@ -21,6 +22,21 @@ class OperationLogSink {
 public:
     virtual ~OperationLogSink() = default;
     virtual void Write(int code, bool withTable, double value, const QString& text, const QString& extra) = 0;
+};
+
+// The local operation log file (log.tv9) as a sink.
+class OperationLogFileSink final : public OperationLogSink {
+public:
+    OperationLogFileSink(QString folder, const OperationLogOptions& options, const Clock& clock)
+        : folder_(std::move(folder)), options_(options), clock_(clock)
+    {
+    }
+    void Write(int code, bool withTable, double value, const QString& text, const QString& extra) override;
+
+private:
+    QString folder_;
+    OperationLogOptions options_;
+    const Clock& clock_;
 };
 
 constexpr int kLogDiscountSet = 40;

@@ -342,3 +342,34 @@ TEST_F(OrderCommands, PermanentDiscountOfADishType)
     EXPECT_EQ(host.requests.front().caption, Tx(821));
     EXPECT_EQ(host.requests.front().initial, QStringLiteral("0"));
 }
+
+#include "storage/Cp1251.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST_F(OrderCommands, EntriesReachTheLocalLogFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    OperationLogOptions options;
+    options.enabled = true;
+    OperationLogFileSink file(dir.path(), options, clock);
+    OrderCommandContext fileCtx{slot, settings, clock, file, host};
+
+    host.answers = {QStringLiteral("250"), QStringLiteral("15%")};
+    ASSERT_EQ(SkidkM(fileCtx), CommandOutcome::Applied);
+    ASSERT_EQ(ObsluzhM(fileCtx), CommandOutcome::Applied);  // 15 % of (1000 − 250 discount)
+
+    QFile f(dir.filePath(QStringLiteral("log.tv9")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    bool damaged = true;
+    const std::vector<LogRecord> records = DecodeLog(f.readAll(), &damaged);
+    EXPECT_FALSE(damaged);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].code, 40);
+    EXPECT_EQ(FromCp1251(records[0].text), QStringLiteral("25"));
+    EXPECT_EQ(records[0].time, kNow);
+    EXPECT_EQ(records[1].code, 54);
+    EXPECT_EQ(FromCp1251(records[1].text), QStringLiteral("112.50"));
+}
