@@ -1,5 +1,7 @@
 #include "app/Workstation.h"
 
+#include "storage/OperationLog.h"
+
 #include <QDir>
 #include <cmath>
 
@@ -110,6 +112,25 @@ void Workstation::ForceFileModeOptions()
     settings.setFlag(SettingId::CheckBox_ZakrZak, false);
     settings.setFlag(SettingId::CheckBox_ZakrZakSoob, false);
     settings.setFlag(SettingId::CheckBox_AvtoDobav, true);
+}
+
+DateTime Workstation::LastDayCloseTime() const
+{
+    DateTime last = 0;
+    for (const auto& z : history.dayCloses)
+        last = std::max(last, z.VremZkr);
+    return last;
+}
+
+void Workstation::WriteOperationLog(int code, bool withTable, int value, const QString& text,
+                                    const std::optional<QString>& extra)
+{
+    OperationLogOptions o;
+    o.serverMode = serverMode();
+    o.enabled = settings.flag(SettingId::CheckBox_VestiLog);
+    o.keepDays = static_cast<int>(settings.integer(SettingId::SpinEdit_VestiLogD));
+    o.photoLog = settings.flag(SettingId::CheckBox_VestiFotoLog);
+    tavlo::WriteOperationLog(programFolder_, o, *clock_, code, withTable, value, text, extra);
 }
 
 }  // namespace tavlo

@@ -5,11 +5,15 @@
 #include "app/Clock.h"
 #include "app/Prompts.h"
 #include "model/Hall.h"
+#include "model/Cash.h"
 #include "model/ReferenceData.h"
+#include "storage/Connection.h"
+#include "storage/StateRecords.h"
 #include "storage/Settings.h"
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tavlo {
@@ -32,7 +36,8 @@ public:
     Clock& clock() { return *clock_; }
     DateTime SharedNow() const { return clock_->SharedNow(); }
 
-    bool serverMode() const { return settings.integer(SettingId::RadioBox_Seti) == 2; }
+    // Server mode as set, unless this run fell back to the files because the server did not answer.
+    bool serverMode() const { return !db.fileModeForRun && settings.integer(SettingId::RadioBox_Seti) == 2; }
 
     // Folders (absolute, with a trailing separator as the file code expects).
     QString programFolder() const { return programFolder_; }
@@ -51,8 +56,19 @@ public:
     void ComputeWorkDay();
 
     Settings settings;
+    DatabaseLink db;  // the shared database: connection, workstation number, establishments
     Hall hall;
     ReferenceData refs;
+    std::vector<AListKas> cashJournal;     // paid bills, deposits and withdrawals since the last day close
+    records::HistoryContent history;       // order history of a local-file workstation
+    bool HistoryDirty = false;
+
+    // Closing time of the newest day close on record (0 when none).
+    DateTime LastDayCloseTime() const;
+
+    // One entry of the operation log (code, with-table flag, object id, text, extra text).
+    void WriteOperationLog(int code, bool withTable = false, int value = 0, const QString& text = QString(),
+                           const std::optional<QString>& extra = std::nullopt);
     std::vector<AListStolB> quickDishes;  // always topped up to 12
     std::array<PaletteEntry, kPaletteSize> palette = DefaultPalette();
     int CurrentTable = 0;

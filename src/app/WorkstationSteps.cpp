@@ -1,6 +1,9 @@
 #include "app/WorkstationSteps.h"
 
 #include "i18n/Texts.h"
+#include "storage/Connection.h"
+#include "storage/HallStateFile.h"
+#include "storage/HistoryFile.h"
 #include "storage/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -21,15 +24,87 @@ void WorkstationSteps::LoadSettings(Workstation& ws)
     const QFileInfo program(QCoreApplication::applicationFilePath());
     if (program.exists())
         hooks.programFileTime = ToDayCount(program.lastModified());
+    hooks.connectAndFindEstablishment = [](Workstation& w) { return ConnectAndFindEstablishment(w); };
     tavlo::LoadSettings(ws, hooks);
+    // The login is not in Posl.tv9; in file mode the settings page still shows the stored one.
+    LoadDbCredentials(ws.programFolder(), ws.settings);
 }
-void WorkstationSteps::LoadHistory(Workstation&) {}
-void WorkstationSteps::LoadHallState(Workstation&) {}
-void WorkstationSteps::WriteOperationLog(Workstation&, int) {}
+namespace {
+
+HallStateOptions HallOptions(const Workstation& ws, bool force)
+{
+    const auto& s = ws.settings;
+    HallStateOptions o;
+    o.serverMode = ws.serverMode();
+    // In server mode the periodic save only runs with the synchronisation; at exit it always runs.
+    o.syncTimerRunning = force || !ws.serverMode();
+    o.keepCashJournal = s.flag(SettingId::CheckBox_HranKas);
+    o.historyOn = s.flag(SettingId::CheckBox_IstorZakz);
+    o.historyDays = static_cast<int>(s.integer(SettingId::SpinEdit_IstorZakz));
+    o.fixedBillNumber = s.flag(SettingId::Check_NNomChetaB);
+    return o;
+}
+
+HistoryOptions HistOptions(const Workstation& ws)
+{
+    const auto& s = ws.settings;
+    HistoryOptions o;
+    o.serverMode = ws.serverMode();
+    o.historyOn = s.flag(SettingId::CheckBox_IstorZakz);
+    o.historyDays = static_cast<int>(s.integer(SettingId::SpinEdit_IstorZakz));
+    o.timeSheetDays = static_cast<int>(s.integer(SettingId::Spin_TabelVremI));
+    return o;
+}
+
+FileContext Context(Workstation& ws)
+{
+    return FileContext{ws.programFolder(), ws.prompter(), ws.clock()};
+}
+
+}  // namespace
+
+void WorkstationSteps::LoadHistory(Workstation& ws)
+{
+    tavlo::LoadHistory(ws.history, HistOptions(ws), Context(ws));
+}
+
+void WorkstationSteps::SaveHistory(Workstation& ws)
+{
+    if (tavlo::SaveHistory(ws.history, HistOptions(ws), Context(ws)) == SaveResult::Saved)
+        ws.HistoryDirty = false;
+}
+void WorkstationSteps::LoadHallState(Workstation& ws)
+{
+    std::int32_t bill = static_cast<std::int32_t>(ws.settings.integer(SettingId::SpinEdit_NomCheta));
+    HallStateLookups lookups;
+    lookups.staff = &ws.refs.AListOB;
+    lookups.cards = &ws.refs.AListKlSkid;
+    lookups.lastDayClose = ws.LastDayCloseTime();
+    tavlo::LoadHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty}, HallOptions(ws, false), lookups,
+                         Context(ws));
+    ws.settings.setInteger(SettingId::SpinEdit_NomCheta, bill);
+}
+void WorkstationSteps::WriteOperationLog(Workstation& ws, int code)
+{
+    ws.WriteOperationLog(code);
+}
 void WorkstationSteps::SaveSettings(Workstation& ws)
 {
     tavlo::SaveSettings(ws, false);
+    SaveDatabaseSettings(ws);
 }
-void WorkstationSteps::SaveHallState(Workstation&) {}
+void WorkstationSteps::CloseDatabase(Workstation& ws)
+{
+    tavlo::CloseDatabase(ws);
+}
+void WorkstationSteps::SaveHallState(Workstation& ws)
+{
+    std::int32_t bill = static_cast<std::int32_t>(ws.settings.integer(SettingId::SpinEdit_NomCheta));
+    // At exit the hall is saved whatever the timers are doing.
+    tavlo::SaveHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty}, HallOptions(ws, ws.closing),
+                         Context(ws));
+    if (ws.HistoryDirty)
+        SaveHistory(ws);
+}
 
 }  // namespace tavlo

@@ -15,6 +15,8 @@ public:
     void WriteOperationLog(Workstation& ws, int code) override;
     void SaveSettings(Workstation& ws) override;
     void SaveHallState(Workstation& ws) override;
+    void CloseDatabase(Workstation& ws) override;
+    void SaveHistory(Workstation& ws);
 };
 
 }  // namespace tavlo
