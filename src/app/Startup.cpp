@@ -91,6 +91,9 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
     }
     Guarded([&] { steps.ApplyInterfaceLanguage(ws); });
     Guarded([&] { steps.LoadSettings(ws); });
+    // The server did not answer and the program is to end: nothing more is loaded or written.
+    if (ws.db.endProgram)
+        return StartPlan{};
     // 10. establishment filter; next dish id in file mode.
     ws.BuildEstablishmentFilter();
     Guarded([&] { steps.ComputeNextDishId(ws); });

@@ -132,8 +132,8 @@ TEST(SettingsCatalogue, SpotChecks)
         {SettingId::Value_Skin, 49, "", 0, ""},
         {SettingId::Value_KolStolMax, 300, "", 0, ""},
         {SettingId::Edit_UserBD, 0, "sysdba", 63, ""},
-        // No password is built in.
-        {SettingId::Password_ParolBD, 0, "", 63, ""},
+        // The account's default password is a setting default; the stored login replaces it.
+        {SettingId::Password_ParolBD, 0, "plumtonic", 63, ""},
     };
     for (const auto& c : cases) {
         const auto& d = Settings::Describe(c.id);

@@ -66,7 +66,7 @@ int RunProgram(int argc, char** argv)
     auto ws = std::make_unique<Workstation>(folder, prompter, clock);
     MainWindow window(std::move(ws), std::make_unique<WorkstationSteps>());
     widgetPrompter.setParent(&window);
-    if (window.terminated())
+    if (window.terminated() || window.workstation().db.endProgram)
         return 3;
 
     // 3. the language index file.

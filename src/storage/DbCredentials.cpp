@@ -1,0 +1,83 @@
+#include "storage/DbCredentials.h"
+
+#include "storage/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tavlo {
+
+namespace {
+
+QString LoginPath(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QString::fromLatin1(kDbLoginFileName));
+}
+
+DbCredentials Defaults()
+{
+    Settings s;
+    return CredentialsFromSettings(s);
+}
+
+}  // namespace
+
+DbCredentials CredentialsFromSettings(const Settings& s)
+{
+    return {s.text(SettingId::Edit_UserBD), s.text(SettingId::Password_ParolBD)};
+}
+
+void PutCredentials(Settings& s, const DbCredentials& c)
+{
+    s.setText(SettingId::Edit_UserBD, c.user);
+    s.setText(SettingId::Password_ParolBD, c.password);
+}
+
+std::optional<DbCredentials> ReadDbCredentials(const QString& programFolder)
+{
+    QFile f(LoginPath(programFolder));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.read(64 * 1024), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    if (!o.value(QStringLiteral("user")).isString() || !o.value(QStringLiteral("password")).isString())
+        return std::nullopt;
+    return DbCredentials{o.value(QStringLiteral("user")).toString(), o.value(QStringLiteral("password")).toString()};
+}
+
+bool WriteDbCredentials(const QString& programFolder, const DbCredentials& c, QString* error)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("user"), c.user);
+    o.insert(QStringLiteral("password"), c.password);
+    SafeWriteOptions options;
+    options.ownerOnly = true;
+    return WriteFileSafely(LoginPath(programFolder), QJsonDocument(o).toJson(QJsonDocument::Indented), options, error);
+}
+
+void LoadDbCredentials(const QString& programFolder, Settings& s)
+{
+    if (const auto stored = ReadDbCredentials(programFolder))
+        PutCredentials(s, *stored);
+}
+
+bool SaveDbCredentials(const QString& programFolder, const Settings& s)
+{
+    const DbCredentials now = CredentialsFromSettings(s);
+    const auto stored = ReadDbCredentials(programFolder);
+    if (stored ? *stored == now : now == Defaults())
+        return true;
+    QString error;
+    if (WriteDbCredentials(programFolder, now, &error))
+        return true;
+    // The reason only: the file's content is the secret.
+    qWarning("database login not saved: %s", qPrintable(error));
+    return false;
+}
+
+}  // namespace tavlo

@@ -1,0 +1,20 @@
+#pragma once
+// The workstation's own row in COMPI: its number for STOL.COMP, VOZVTOV.COMP and ZAKDEN.COMP.
+
+#include "storage/FirebirdConnection.h"
+
+#include <QString>
+
+namespace tavlo {
+
+// Program version as COMPI.VERS keeps it.
+inline constexpr int kWorkstationVersion = 209;
+
+// The id of the row named `name` (the first one, when several), created when there is none;
+// its version is brought up to date. The same name gives the same id at every start.
+int RegisterWorkstation(FbConnection& db, const QString& name, int version = kWorkstationVersion);
+
+// This machine's name.
+QString WorkstationName();
+
+}  // namespace tavlo
