@@ -96,8 +96,10 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
         return StartPlan{};
     // 10. establishment filter; next dish id in file mode.
     ws.BuildEstablishmentFilter();
-    Guarded([&] { steps.ComputeNextDishId(ws); });
-    // 11. history; language again when the settings changed it.
+    if (!ws.serverMode())
+        ws.refs.nextLocalDishId = ws.refs.ComputeNextLocalDishId();
+    // 11. current staff member, history; language again when the settings changed it.
+    ws.MakeFirstStaffCurrent();
     Guarded([&] { steps.LoadHistory(ws); });
     if (ws.languageIndex != languageFromFile)
         Guarded([&] { steps.ApplyInterfaceLanguage(ws); });

@@ -43,7 +43,6 @@ public:
     virtual void ApplyInterfaceLanguage(Workstation&) {}
     // Settings file; in server mode it also connects and loads the reference data.
     virtual void LoadSettings(Workstation&) {}
-    virtual void ComputeNextDishId(Workstation&) {}
     virtual void LoadHistory(Workstation&) {}
     virtual void ApplyReceiptTranslations(Workstation&) {}
     virtual void PickReportFont(Workstation&) {}

@@ -74,6 +74,11 @@ void Workstation::TopUpQuickDishes()
         quickDishes.push_back(AListStolB{});
 }
 
+void Workstation::MakeFirstStaffCurrent()
+{
+    currentStaff = refs.AListOB.empty() ? AListOB{} : refs.AListOB.front();
+}
+
 void Workstation::RestoreShownSlots()
 {
     for (auto& t : hall) {

@@ -70,6 +70,8 @@ public:
     void WriteOperationLog(int code, bool withTable = false, int value = 0, const QString& text = QString(),
                            const std::optional<QString>& extra = std::nullopt);
     std::vector<AListStolB> quickDishes;  // always topped up to 12
+    AListBl currentDish;                  // dish being edited or added
+    AListOB currentStaff;                 // staff member entered into new orders
     std::array<PaletteEntry, kPaletteSize> palette = DefaultPalette();
     int CurrentTable = 0;
     int CurrentSlot = 0;
@@ -80,6 +82,8 @@ public:
     bool closing = false;
 
     void TopUpQuickDishes();
+    // The first staff record becomes the current staff member (none: cleared).
+    void MakeFirstStaffCurrent();
     // Start-up step: every table shows its first slot with lines; the current order is table 0's.
     void RestoreShownSlots();
     // Start-up step: bill counter from the open orders when asked, and always within 0..999999.

@@ -311,3 +311,27 @@ TEST(Startup, WelcomeClickOpensWaiterModeWithItsTimers)
     EXPECT_FALSE(w.Timer3().isActive());
     EXPECT_EQ(w.statusText(0), QStringLiteral("Режим Кухня"));
 }
+
+TEST(Startup, FirstStaffRecordBecomesCurrentAndDishIdsContinue)
+{
+    Fixture f;
+    MainWindow& w = f.start([](RecordingSteps& s) {
+        s.onLoadSettings = [](Workstation& ws) {
+            AListOB a;
+            a.ID = 7;
+            a.Naim_OB = QStringLiteral("Ольга");
+            a.Otvets = 2;
+            AListOB b = a;
+            b.ID = 8;
+            ws.refs.AListOB = {a, b};
+            AListTip tip;
+            AListBl dish;
+            dish.ID = 40;
+            tip.Bludi.push_back(dish);
+            ws.refs.AListTip = {tip};
+        };
+    });
+    EXPECT_EQ(w.workstation().currentStaff.ID, 7);
+    EXPECT_EQ(w.workstation().currentStaff.Naim_OB, QStringLiteral("Ольга"));
+    EXPECT_EQ(w.workstation().refs.nextLocalDishId, 43);
+}
