@@ -127,14 +127,28 @@ SchemaModel ParseSchema(const QString& script)
     return model;
 }
 
-void CreateDatabaseFromScript(FbConnection& connection, const FbConnectionParams& params, const QString& script)
+void CreateDatabaseFromScript(FbConnection& connection, const FbConnectionParams& params, const QString& script,
+                              bool forcedWrites)
 {
     const QStringList statements = SplitSqlScript(script);
     if (statements.isEmpty())
         throw FbError(QStringLiteral("create database: the schema script is empty"));
-    connection.create(params);
-    for (const QString& stmt : statements)
-        connection.executeImmediate(stmt);
+    connection.create(params, forcedWrites);
+    try {
+        // One transaction for the whole script: far fewer forced writes than a commit per
+        // statement, and a failed script leaves no half-made schema behind.
+        FbTransaction tx(connection, FbTransactionOptions::OrderSave(0));
+        for (const QString& stmt : statements)
+            connection.executeImmediate(stmt);
+        tx.commit();
+    } catch (...) {
+        try {
+            connection.dropDatabase();
+        } catch (const FbError&) {
+            connection.close();
+        }
+        throw;
+    }
 }
 
 QStringList MissingSchemaItems(FbConnection& connection, const SchemaModel& expected)

@@ -23,9 +23,10 @@ struct SchemaModel {
 // Reads the tables, columns and generators the script creates.
 SchemaModel ParseSchema(const QString& script);
 
-// Creates the database at params.path and runs the script in it (each statement committed on its
-// own). The connection stays attached to the new database.
-void CreateDatabaseFromScript(FbConnection& connection, const FbConnectionParams& params, const QString& script);
+// Creates the database at params.path and runs the whole script in it in one transaction; on
+// failure the new file is dropped again. The connection stays attached to the new database.
+void CreateDatabaseFromScript(FbConnection& connection, const FbConnectionParams& params, const QString& script,
+                              bool forcedWrites = true);
 
 // What the attached database lacks: "table X", "column X.Y", "generator G", tables in name order, then generators.
 QStringList MissingSchemaItems(FbConnection& connection, const SchemaModel& expected);

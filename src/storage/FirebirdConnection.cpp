@@ -43,7 +43,7 @@ struct FbConnection::Impl {
 
 namespace {
 
-XpbRef MakeDpb(Status& st, const FbConnectionParams& p, bool forCreate)
+XpbRef MakeDpb(Status& st, const FbConnectionParams& p, bool forCreate, bool forcedWrites = true)
 {
     XpbRef dpb(Util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
     st.check("connection parameters");
@@ -56,6 +56,7 @@ XpbRef MakeDpb(Status& st, const FbConnectionParams& p, bool forCreate)
         dpb->insertString(st.get(), isc_dpb_set_db_charset, "UTF8");
         dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
         dpb->insertInt(st.get(), isc_dpb_page_size, 8192);
+        dpb->insertInt(st.get(), isc_dpb_force_write, forcedWrites ? 1 : 0);
     }
     st.check("connection parameters");
     return dpb;
@@ -88,11 +89,11 @@ void FbConnection::open(const FbConnectionParams& params)
     params_ = params;
 }
 
-void FbConnection::create(const FbConnectionParams& params)
+void FbConnection::create(const FbConnectionParams& params, bool forcedWrites)
 {
     close();
     Status st;
-    XpbRef dpb = MakeDpb(st, params, true);
+    XpbRef dpb = MakeDpb(st, params, true, forcedWrites);
     const QByteArray where = params.attachString().toUtf8();
     Ref<Firebird::IProvider> provider(Master()->getDispatcher());
     IAttachment* a = provider->createDatabase(st.get(), where.constData(), dpb->getBufferLength(st.get()),
@@ -180,9 +181,15 @@ ITransaction* FbConnection::startTransaction(const FbTransactionOptions& options
 
 void FbConnection::executeImmediate(const QString& sql)
 {
-    Ref<ITransaction> tra(startTransaction(autoCommitOptions()));
-    Status st;
     const QByteArray text = sql.toUtf8();
+    Status st;
+    if (ITransaction* tra = activeTransaction()) {
+        attachment()->execute(st.get(), tra, static_cast<unsigned>(text.size()), text.constData(), SQL_DIALECT_V6,
+                              nullptr, nullptr, nullptr, nullptr);
+        st.check("execute");
+        return;
+    }
+    Ref<ITransaction> tra(startTransaction(autoCommitOptions()));
     attachment()->execute(st.get(), tra.get(), static_cast<unsigned>(text.size()), text.constData(), SQL_DIALECT_V6,
                           nullptr, nullptr, nullptr, nullptr);
     if (st.failed()) {

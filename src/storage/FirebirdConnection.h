@@ -57,7 +57,9 @@ public:
     // Closes an open connection first. Throws FbError with the server's message.
     void open(const FbConnectionParams& params);
     // Creates a new, empty database (UTF-8 default character set, dialect 3) and stays attached.
-    void create(const FbConnectionParams& params);
+    // Without forced writes the server leaves flushing to the system: only for scratch databases
+    // (tests, benchmarks), never for one that keeps takings.
+    void create(const FbConnectionParams& params, bool forcedWrites = true);
     // Rolls back an explicit transaction still running, then detaches.
     void close();
     // Deletes the attached database file on the server and closes the connection.
@@ -65,8 +67,8 @@ public:
     bool isOpen() const;
     const FbConnectionParams& params() const { return params_; }
 
-    // Runs one statement without parameters and without result in its own transaction
-    // (DDL of schema scripts).
+    // Runs one statement without parameters and without result (DDL of schema scripts), inside
+    // the explicit transaction if one is running, else committed on its own.
     void executeImmediate(const QString& sql);
 
     // For the query and transaction classes.

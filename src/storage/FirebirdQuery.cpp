@@ -366,8 +366,14 @@ qint64 FbQuery::Impl::run(bool wantRows)
     current = 0;
     ITransaction* explicitTra = connection.activeTransaction();
     Ref<ITransaction> own;
-    if (!explicitTra)
-        own.reset(connection.startTransaction(connection.autoCommitOptions()));
+    if (!explicitTra) {
+        // A statement already known to be a plain select reads in a read-only transaction, which
+        // the server commits without writing anything.
+        FbTransactionOptions options = connection.autoCommitOptions();
+        if (statement && preparedOn == connection.attachment() && hasCursor)
+            options.readOnly = true;
+        own.reset(connection.startTransaction(options));
+    }
     ITransaction* tra = explicitTra ? explicitTra : own.get();
     qint64 affected = 0;
     try {

@@ -3,7 +3,9 @@
 // is ":fn") or by name. Unbound parameters stay NULL, with the type the server expects.
 // A select is opened, read row by row by column name, and closed; other statements are executed.
 // Outside an explicit FbTransaction each run commits by itself; rows are read completely before
-// that commit, so no transaction stays open between calls.
+// that commit, so no transaction stays open between calls. A select run again outside a
+// transaction reads in a read-only one; a select that must write or lock ("with lock", a writing
+// procedure) belongs in an explicit FbTransaction.
 
 #include "storage/FirebirdConnection.h"
 #include "storage/FirebirdValue.h"
