@@ -5,6 +5,7 @@
 #include "i18n/Texts.h"
 #include "app/Startup.h"
 #include "storage/Connection.h"
+#include "storage/Database.h"
 #include "storage/FirebirdQuery.h"
 #include "storage/SettingsFile.h"
 #include "storage/Workstations.h"
@@ -199,7 +200,7 @@ TEST(ConnectionClock, ServerClockUnlessTheServerIsThisMachine)
 {
     TAVLO_REQUIRE_FIREBIRD();
     TestDatabase db;
-    for (const QString server : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+    for (const QString& server : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
         SCOPED_TRACE(server.toStdString());
         FbConnectionParams target = db.params;
         target.host = server;

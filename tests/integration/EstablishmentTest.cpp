@@ -4,6 +4,7 @@
 
 #include "i18n/Texts.h"
 #include "storage/Connection.h"
+#include "storage/Database.h"
 #include "storage/Establishments.h"
 #include "storage/FirebirdQuery.h"
 #include "storage/ui/EstablishmentPanel.h"
