@@ -327,7 +327,7 @@ TEST_F(Establishments, PanelDeletesThroughTimer6AndStopsWhenTheDialogCloses)
     panel.deletionTick();  // a tick, without waiting
     EXPECT_EQ(panel.Timer6().interval(), 10);
     EXPECT_EQ(panel.progressDialog()->value(), 40);
-    panel.progressDialog()->cancel();
+    panel.progressDialog()->close();  // the user closes the dialog
     EXPECT_FALSE(panel.Timer6().isActive());
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from STOL where ID_ZAV=%1").arg(doomed)), 15);
     EXPECT_EQ(panel.list()->topLevelItemCount(), 2);

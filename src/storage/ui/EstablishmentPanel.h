@@ -1,0 +1,78 @@
+#pragma once
+// The database page's establishment list ("Список заведений") with its edits and buttons, and
+// the connection check and database-file buttons. The actions themselves are core functions
+// (storage/Establishments.h, storage/Connection.h); this panel only wires them to widgets.
+
+#include "storage/Establishments.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QProgressDialog;
+class QPushButton;
+class QTreeWidget;
+
+namespace tavlo {
+
+class Workstation;
+
+class EstablishmentPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit EstablishmentPanel(Workstation& ws, QWidget* parent = nullptr);
+    ~EstablishmentPanel() override;
+
+    // The settings page's current (not yet applied) values, for the connection check, and the
+    // way to put a chosen file into Edit_FileBD. Without them the workstation's settings are used.
+    void setPageAccess(std::function<Settings()> pageSettings, std::function<void(const QString&)> setFileText);
+
+    // Refills ListView_BD from the workstation's list.
+    void refresh();
+    // Everything here only makes sense with the shared database ("серверную" checked).
+    void setServerMode(bool on);
+
+    QTreeWidget* list() const { return list_; }
+    // 0 Edit_PREDPR, 1 Edit_ZAVED, 2 Edit_INN, 3 Edit_ADR.
+    QLineEdit* edit(int i) const { return edits_[static_cast<std::size_t>(i)]; }
+    QPushButton* button(const QString& objectName) const;
+    QTimer& Timer6() { return timer6_; }
+    QProgressDialog* progressDialog() const { return progress_; }
+
+    void addClicked();
+    void editClicked();
+    void changeClicked();
+    void deleteClicked();
+    void checkConnectionClicked();
+    void chooseFileClicked();
+    // One Timer6 tick: the next batch of the running deletion.
+    void deletionTick();
+
+signals:
+    // The current establishment or its names changed: the main settings page shows them again.
+    void currentEstablishmentChanged();
+
+private:
+    EstablishmentNames typedNames() const;
+    std::optional<std::size_t> selectedIndex() const;
+    void showSelected();
+    void endDeletion(bool completed);
+    Settings pageSettings() const;
+    // Database errors end the action with a notice instead of reaching the event loop.
+    template <typename F>
+    void guarded(F&& f);
+
+    Workstation& ws_;
+    QTreeWidget* list_ = nullptr;
+    std::array<QLineEdit*, 4> edits_{};
+    QTimer timer6_;
+    QProgressDialog* progress_ = nullptr;
+    std::optional<EstablishmentDeletion> deletion_;
+    std::function<Settings()> pageSettings_;
+    std::function<void(const QString&)> setFileText_;
+};
+
+}  // namespace tavlo
