@@ -34,7 +34,7 @@ static void BM_ApplySettingsPage(benchmark::State& state)
     }
     for (int t = 1; t <= 300; ++t) {
         AListStolB line;
-        line.Naim_Bl = QStringLiteral("Блюдо");
+        line.Naim_nBl = QStringLiteral("Блюдо");
         ws.hall[t].PLStol[0].PLStol.assign(5, line);
     }
     WorkstationSteps steps;

@@ -1,21 +1,35 @@
 #include "app/ui/MainWindow.h"
 
+#include "app/SettingsPageApply.h"
+#include "app/WindowRules.h"
+#include "app/ui/AlertWindow.h"
+#include "app/ui/SettingsPage.h"
+#include "app/ui/WaiterPage.h"
 #include "i18n/Texts.h"
 #include "platform/ProgramFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
-#include <QMouseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tavlo {
+
+using S = SettingId;
 
 namespace {
 const char* const kPageNames[] = {"TabSheet_Ad_Of", "TabSheet_Nastr", "TabSheet_Zakr_Kass", "TabSheet_Privestv",
@@ -39,12 +53,47 @@ Page PageOfMode(WorkModeId m)
         return Page::Waiter;
     }
 }
+
+// Report links of the cash-close page and the setting that enables each.
+struct CashLink {
+    const char* name;
+    const char* caption;
+};
+const CashLink kCashLinks[] = {
+    {"Link_UdalBl", "Список удалённых блюд"}, {"Link_StopList", "Отчёт по Стоп-Листу"},
+    {"Link_DK", "По Дисконтным Картам"},       {"Link_Dostavka", "Доставка"},
+    {"Link_Tabel", "Табель"},                  {"Link_Log", "Журнал событий"},
+};
+
+template <typename F>
+void Guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        qWarning("window step failed: %s", e.what());
+    } catch (...) {
+        qWarning("window step failed");
+    }
+}
+
+QFont FontOf(const TFon& f, int minSize)
+{
+    QFont font(f.Na);
+    font.setPointSize(std::max(f.Si, minSize));
+    font.setBold(f.St & 1);
+    font.setItalic(f.St & 2);
+    font.setUnderline(f.St & 4);
+    font.setStrikeOut(f.St & 8);
+    return font;
+}
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupSteps> steps, QWidget* parent)
     : QMainWindow(parent)
     , ws_(std::move(ws))
     , steps_(std::move(steps))
+    , openUrl_([](const QUrl& u) { return QDesktopServices::openUrl(u); })
 {
     setObjectName(QStringLiteral("TAForm1"));
     timer1_.setInterval(1000);
@@ -56,15 +105,12 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
     timerStrih_.setInterval(500);
     timer6_.setInterval(500);
     timerObnovlen_.setInterval(10000);
-    connect(&timer1_, &QTimer::timeout, this, &MainWindow::refreshClock);
-    connect(&timer3_, &QTimer::timeout, this, [this] {
-        try {
-            steps_->SaveHallState(*ws_);
-        } catch (...) {
-        }
-    });
+    connect(&timer1_, &QTimer::timeout, this, &MainWindow::ClockTick);
+    connect(&timer2_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
+    connect(&timer3_, &QTimer::timeout, this, [this] { Guarded([this] { steps_->SaveHallState(*ws_); }); });
 
     buildUi();
+    qApp->installEventFilter(this);
 
     // 1. never run from a network share: the files of every workstation would mix.
     if (IsOnNetworkFileSystem(ws_->programFolder())) {
@@ -82,6 +128,7 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
 
 MainWindow::~MainWindow()
 {
+    qApp->removeEventFilter(this);
     stopAllTimers();
 }
 
@@ -90,11 +137,45 @@ void MainWindow::buildUi()
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     for (int i = 0; i < 7; ++i) {
-        QWidget* page = (i == static_cast<int>(Page::Welcome)) ? buildWelcomePage() : new QWidget;
+        QWidget* page = nullptr;
+        switch (static_cast<Page>(i)) {
+        case Page::Welcome:
+            page = buildWelcomePage();
+            break;
+        case Page::Waiter:
+            page = waiter_ = new WaiterPage;
+            break;
+        case Page::Settings:
+            page = settings_ = new SettingsPageView;
+            break;
+        case Page::CashClose:
+            page = buildCashPage();
+            break;
+        case Page::Admin: {
+            page = new QWidget;
+            auto* lay = new QHBoxLayout(page);
+            auto* types = new QListWidget(page);
+            types->setObjectName(QStringLiteral("ListBox1"));
+            types->setFixedWidth(160);
+            adminTypeList_ = types;
+            lay->addWidget(types);
+            auto* dishes = new QTreeWidget(page);
+            dishes->setObjectName(QStringLiteral("ListView1"));
+            lay->addWidget(dishes, 1);
+            break;
+        }
+        default:
+            page = new QWidget;
+            break;
+        }
         page->setObjectName(QString::fromLatin1(kPageNames[i]));
         pages_->addWidget(page);
     }
     setCentralWidget(pages_);
+    connect(settings_, &SettingsPageView::applyRequested, this, [this] { ApplySettingsPage(); });
+    connect(waiter_, &WaiterPage::tableClicked, this, &MainWindow::SelectTable);
+    connect(waiter_, &WaiterPage::rememberTotalHeight, this,
+            [this](int h) { ws_->settings.setInteger(S::Value_VisItogo, h); });
 
     modeBar_ = addToolBar(QStringLiteral("ToolBarEx1"));
     modeBar_->setObjectName(QStringLiteral("ToolBarEx1"));
@@ -103,25 +184,41 @@ void MainWindow::buildUi()
         auto* a = modeBar_->addAction(QString::fromUtf8(kModeHints[i]).trimmed());
         a->setToolTip(QString::fromUtf8(kModeHints[i]));
         a->setObjectName(QStringLiteral("ModeItem%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { OpenMode(static_cast<WorkModeId>(i)); });
+        connect(a, &QAction::triggered, this, [this, i] { OpenMode(static_cast<WorkModeId>(i), true); });
         modeActions_[i] = a;
     }
     auto* saveBar = addToolBar(QStringLiteral("ToolBarEx2"));
     saveBar->setObjectName(QStringLiteral("ToolBarEx2"));
     saveBar->setMovable(false);
-    saveBar->addAction(QStringLiteral("Сохранить настройки и данные"), this, [this] {
-        try {
-            steps_->SaveHallState(*ws_);
-            steps_->SaveSettings(*ws_);
-        } catch (...) {
-        }
-    })->setToolTip(QStringLiteral(" Сохранить настройки и данные "));
+    auto* save = saveBar->addAction(QStringLiteral("Сохранить настройки и данные"), this, &MainWindow::SaveSettingsAndData);
+    save->setToolTip(QStringLiteral(" Сохранить настройки и данные "));
+    save->setObjectName(QStringLiteral("SaveAll"));
+
+    helpBar_ = addToolBar(QStringLiteral("ToolBarEx3"));
+    helpBar_->setObjectName(QStringLiteral("ToolBarEx3"));
+    helpBar_->setMovable(false);
+    const char* const helpItems[] = {" Открыть инструкцию ", " Написать письмо разработчикам ",
+                                     " Перейти на сайт разработчиков "};
+    for (int i = 0; i < 3; ++i) {
+        auto* a = helpBar_->addAction(QString::fromUtf8(helpItems[i]).trimmed(), this, [this, i] { OpenHelpItem(i); });
+        a->setToolTip(QString::fromUtf8(helpItems[i]));
+        a->setObjectName(QStringLiteral("HelpItem%1").arg(i));
+        if (i == 1)
+            helpMiddle_ = a;
+    }
 
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(this);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
     }
+    kitchenGauge_ = new QProgressBar(this);
+    kitchenGauge_->setObjectName(QStringLiteral("KitchenGauge"));
+    kitchenGauge_->hide();
+    statusBar()->addPermanentWidget(kitchenGauge_);
+
+    alert_ = new AlertWindow(this);
+    buildActions();
 }
 
 QWidget* MainWindow::buildWelcomePage()
@@ -129,6 +226,13 @@ QWidget* MainWindow::buildWelcomePage()
     auto* page = new QWidget;
     auto* lay = new QVBoxLayout(page);
     lay->addStretch(1);
+    welcomePicture_ = new QLabel(page);
+    welcomePicture_->setObjectName(QStringLiteral("Image_Privestv"));
+    welcomePicture_->setAlignment(Qt::AlignCenter);
+    welcomePicture_->installEventFilter(this);
+    welcomePicture_->hide();
+    lay->addWidget(welcomePicture_);
+    welcomeWidgets_.push_back(welcomePicture_);
     const struct {
         QString text;
         int points;
@@ -151,17 +255,25 @@ QWidget* MainWindow::buildWelcomePage()
     return page;
 }
 
-bool MainWindow::eventFilter(QObject* obj, QEvent* e)
+QWidget* MainWindow::buildCashPage()
 {
-    if (e->type() == QEvent::MouseButtonRelease) {
-        for (QWidget* w : welcomeWidgets_) {
-            if (obj == w) {
-                StartWorkFromWelcome();
-                return true;
-            }
-        }
+    auto* page = new QWidget;
+    auto* lay = new QVBoxLayout(page);
+    for (const auto& l : kCashLinks) {
+        auto* b = new QPushButton(QString::fromUtf8(l.caption), page);
+        b->setObjectName(QString::fromLatin1(l.name));
+        b->setFlat(true);
+        lay->addWidget(b, 0, Qt::AlignLeft);
+        cashLinks_.push_back(b);
     }
-    return QMainWindow::eventFilter(obj, e);
+    ochistKass_ = new QPushButton(QStringLiteral("Очистить кассу"), page);
+    ochistKass_->setObjectName(QStringLiteral("Ochist_Kass"));
+    ochistIstor_ = new QPushButton(QStringLiteral("Очистить историю"), page);
+    ochistIstor_->setObjectName(QStringLiteral("Ochist_Istor"));
+    lay->addWidget(ochistKass_, 0, Qt::AlignLeft);
+    lay->addWidget(ochistIstor_, 0, Qt::AlignLeft);
+    lay->addStretch(1);
+    return page;
 }
 
 Page MainWindow::currentPage() const
@@ -176,52 +288,106 @@ void MainWindow::setPage(Page p)
 
 void MainWindow::StartWorkFromWelcome()
 {
-    OpenMode(WorkModeId::Waiter);
+    std::optional<QString> entry;
+    if (WelcomeAsksPassword(ws_->settings))
+        entry = ws_->prompter().AskPassword(QStringLiteral("Введите пароль"));
+    if (const auto mode = WelcomeModeFor(ws_->settings, entry))
+        OpenMode(*mode);
 }
 
-void MainWindow::OpenMode(WorkModeId mode)
+bool MainWindow::askModePassword(WorkModeId mode)
 {
-    const bool wasSyncing = timerAnalizDB_.isActive();
+    const auto p = ProtectionOfMode(mode);
+    if (!p || !ws_->settings.flag(p->flag))
+        return true;
+    const auto entry = ws_->prompter().AskPassword(QStringLiteral("Введите пароль"));
+    if (!entry)
+        return false;
+    if (CheckPassword(true, *entry, ws_->settings.text(p->password1), ws_->settings.text(p->password2)))
+        return true;
+    ws_->prompter().ShowNotice(QStringLiteral("Неверный пароль."), true);
+    return false;
+}
+
+bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
+{
+    if (askPassword && !askModePassword(mode))
+        return false;
     timerAnalizDB_.stop();
+    auto& s = ws_->settings;
+    const WorkModeId from = ws_->WorkMode;
+    // Orders are written while the waiter's mode is still in force: the save step looks at it.
+    const bool saveFirst = mode != WorkModeId::Admin
+        && (mode != WorkModeId::CashClose || from == WorkModeId::Waiter || from == WorkModeId::Kitchen);
+    if (saveFirst)
+        Guarded([this] { steps_->SaveOrdersIfNeeded(*ws_); });
+    if (mode == WorkModeId::Admin)
+        Guarded([this] { steps_->SynchronisationPass(*ws_); });
+
     ws_->WorkMode = mode;
-    const auto& s = ws_->settings;
-    const auto tables = s.integer(SettingId::SpinEdit_KolStolik);
-    const auto delay = s.integer(SettingId::SpinEdit_MVremZaderzh);
-    switch (mode) {
-    case WorkModeId::Waiter:
-        timerAnalizDB_.setInterval(static_cast<int>(delay * 1000 + tables * 40));
-        break;
-    case WorkModeId::Kitchen:
-        timerAnalizDB_.setInterval(static_cast<int>(s.integer(SettingId::SpinEdit_AvtoObovKI) * 1000 + tables * 50));
-        break;
-    default:
-        timerAnalizDB_.setInterval(static_cast<int>(delay * 5000));
-        break;
+    if (const int ms = AlertDisplayMs(mode, s))
+        alert_->setDisplayTime(ms);
+    if (mode == WorkModeId::SettingsMode) {
+        ws_->ForceFileModeOptions();
+        Settings shown = s;
+        PrepareForPage(shown, ws_->serverMode());
+        settings_->Show(shown);
     }
+    if (mode == WorkModeId::Waiter) {
+        waiter_->ListView3->setEnabled(true);
+        waiter_->OfficeComboBoxOB->setEnabled(true);
+        timerAutoLogout_.stop();
+        SelectTable(ws_->CurrentTable);
+    }
+    const bool gauge = mode == WorkModeId::Kitchen && s.flag(S::CheckBox_PokPolosuK);
+    kitchenGauge_->setVisible(gauge);
+    if (gauge) {
+        gaugeCounter_ = 0;
+        kitchenGauge_->setRange(0, static_cast<int>(s.integer(S::SpinEdit_AvtoObovKI)));
+        kitchenGauge_->setValue(0);
+    }
+    timerAnalizDB_.setInterval(SyncIntervalMs(mode, s));
     if (mode == WorkModeId::Waiter)
         timer3_.start();
     else
         timer3_.stop();
-    statusPanels_[0]->setText(mode == WorkModeId::Kitchen       ? QStringLiteral("Режим Кухня")
-                              : mode == WorkModeId::CashClose   ? QStringLiteral("Закрытие кассы и Отчёты")
-                              : mode == WorkModeId::SettingsMode ? QStringLiteral("Настройки")
-                                                                 : QString());
+    statusPanels_[0]->setText(ModeStatusText(mode));
     setPage(PageOfMode(mode));
+    setStatusWidths(mode);
     RefreshTitle();
-    if (wasSyncing)
+    if (mode == WorkModeId::Waiter) {
+        waiter_->LayoutButtonRow();
+        returnFocus();
+    }
+    // Only the shared database has anything to analyse.
+    if (ws_->serverMode())
         timerAnalizDB_.start();
+    return true;
+}
+
+void MainWindow::setStatusWidths(WorkModeId mode)
+{
+    if (mode == WorkModeId::Admin) {
+        const int first = adminTypeList_->width();
+        statusPanels_[0]->setFixedWidth(first);
+        statusPanels_[1]->setFixedWidth(std::max(0, (width() - first) / 2));
+    } else if (mode != WorkModeId::Waiter) {
+        statusPanels_[0]->setFixedWidth(width() / 3);
+        statusPanels_[1]->setFixedWidth(width() / 3);
+    }
+}
+
+int MainWindow::statusPanelWidth(int panel) const
+{
+    return statusPanels_.at(panel)->maximumWidth() == QWIDGETSIZE_MAX ? statusPanels_.at(panel)->width()
+                                                                      : statusPanels_.at(panel)->maximumWidth();
 }
 
 void MainWindow::RefreshTitle()
 {
-    QString title = QStringLiteral("Tavlo 2.09");
-    if (ws_->WorkMode == WorkModeId::Kitchen && currentPage() == Page::Kitchen) {
-        title += QStringLiteral(" - ") + QStringLiteral("Кухня") + QStringLiteral("  ");
-    } else {
-        const QString name = ws_->settings.text(SettingId::Edit_Name_Zavd);
-        if (ws_->serverMode() && !name.isEmpty())
-            title += QStringLiteral(" - ") + name;
-    }
+    const QString title = (ws_->WorkMode == WorkModeId::Kitchen && currentPage() == Page::Kitchen)
+        ? KitchenTitle()
+        : ApplicationTitle(ws_->settings, ws_->serverMode());
     QGuiApplication::setApplicationDisplayName(QString());
     setWindowTitle(QLatin1Char(' ') + title);
 }
@@ -231,17 +397,33 @@ QString MainWindow::statusText(int panel) const
     return statusPanels_.at(panel)->text();
 }
 
-void MainWindow::refreshClock()
+void MainWindow::SelectTable(int table)
 {
-    const QDateTime now = FromDayCount(ws_->clock().LocalNow());
-    QLocale ru(QLocale::Russian, QLocale::Russia);
-    statusPanels_[1]->setText(QStringLiteral(" Сегодня  ") + ru.toString(now, QStringLiteral("dddd  d MMMM yyyy  HH:mm:ss")));
+    if (table < 0 || table >= static_cast<int>(ws_->hall.size()))
+        return;
+    ws_->CurrentTable = table;
+    const int slot = ws_->hall[table].PozZak;
+    ws_->CurrentSlot = slot > 9 ? 0 : slot;
+    waiter_->Label_Stol->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table));
+    // The order list shows the current slot's lines.
+    auto* list = waiter_->ListView3;
+    list->clear();
+    const auto& lines = ws_->currentOrder().PLStol;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        auto* item = new QTreeWidgetItem(list);
+        item->setText(0, QString::number(i + 1));
+        item->setText(1, l.Naim_nBl);
+        item->setText(4, QString::number(l.Kol, 'f', 3));
+        item->setText(7, l.Modif);
+    }
 }
 
 void MainWindow::PlaceWindowAndPages()
 {
     setGeometry(50, 50, 800, 670);
     setPage(Page::Welcome);
+    settings_->tabs()->setCurrentIndex(0);
 }
 
 void MainWindow::SizeAlertWindows()
@@ -249,6 +431,12 @@ void MainWindow::SizeAlertWindows()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize sz = screen ? screen->size() : QSize(1024, 768);
     alertSize_ = QSize(std::max(500, sz.width() / 3), std::max(150, sz.height() / 5));
+    alert_->resize(alertSize_);
+}
+
+void MainWindow::BuildTableControls()
+{
+    waiter_->BuildTableGrid(static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
 }
 
 void MainWindow::SetAutoLogoutInterval(int ms)
@@ -258,19 +446,155 @@ void MainWindow::SetAutoLogoutInterval(int ms)
 
 void MainWindow::EnterFullScreen()
 {
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    SetFullScreen(true);
+}
+
+void MainWindow::refillStaffPicker()
+{
+    auto* c = waiter_->OfficeComboBoxOB;
+    c->clear();
+    for (const auto& ob : ws_->refs.AListOB)
+        if (ob.Otvets != 0)  // kitchen staff take no orders
+            c->addItem(QStringLiteral("  ") + ob.Naim_OB, ob.ID);
 }
 
 void MainWindow::ApplySettingsToWindow()
 {
-    ws_->prompter().setSoundEnabled(ws_->settings.flag(SettingId::IspolZvuk));
+    const Settings& s = ws_->settings;
+    ws_->prompter().setSoundEnabled(s.flag(S::IspolZvuk));
+    // 1. receipt languages.
+    waiter_->OfficeComboBox_MultiYzik->setVisible(s.flag(S::Panel_IspMultiYzik) && !ws_->refs.AListMYzik.empty());
+    // 2. table grid.
+    waiter_->Panel_StolBO->setVisible(s.flag(S::Check_PokStoliBO));
+    BuildTableControls();
+    waiter_->SetTableGridHeight(static_cast<int>(s.integer(S::Value_HeightPanel_StolBO)));
+    // 3. order list context menu.
+    const bool server = ws_->serverMode();
+    const std::pair<const char*, bool> menu[] = {
+        {"ObsluzhM", s.flag(S::CheckBox_NadbObsluz) && s.flag(S::CheckBox_IzmNadbObsluz)},
+        {"OtprSoobKyh", server && s.flag(S::CheckBox_SoobKyh)},
+        {"OtprSoobBuhg", server && s.flag(S::CheckBox_SoobBuhg)},
+        {"VvodStrihRuch", s.flag(S::CheckBox_IspStrih)},
+        {"Dobav_Otdel", !s.flag(S::CheckBox_ZaprDobOtdel)},
+        {"Bron_Stol", s.flag(S::CheckBox_IspBronStol)},
+    };
+    for (const auto& [name, on] : menu)
+        if (QAction* a = action(QString::fromLatin1(name)))
+            a->setVisible(on);
+    waiter_->CheckListBox1->setContextMenuPolicy(s.flag(S::CheckBox_IspEdinMenu) ? Qt::NoContextMenu
+                                                                                   : Qt::DefaultContextMenu);
+    // 4. guest picker: "  1" .. "  n".
+    auto* guests = waiter_->OfficeComboBox_Klient;
+    guests->setVisible(s.flag(S::CheckBox_Klient));
+    guests->clear();
+    const int n = static_cast<int>(s.integer(S::SpinEdit_Klient));
+    for (int i = 1; i <= n; ++i)
+        guests->addItem(QStringLiteral("  ") + QString::number(i));
+    // 5. report links.
+    const bool links[] = {s.flag(S::CheckBox_VUchetUdal),
+                          s.flag(S::CheckBox_IspStopList) && s.integer(S::RadioBox_StopList) == 1,
+                          s.flag(S::CheckBox_IspDK),
+                          s.flag(S::CheckBox_IspDostavka),
+                          s.flag(S::Check_TabelVrem),
+                          s.flag(S::CheckBox_VestiLog)};
+    for (std::size_t i = 0; i < cashLinks_.size(); ++i)
+        cashLinks_[i]->setEnabled(links[i]);
+    // 6. clearing the till and the history only exists for local files.
+    ochistKass_->setVisible(!server);
+    ochistIstor_->setVisible(!server);
+    waiter_->ListView3->setStyleSheet(s.flag(S::CheckBox_IspGridLine)
+                                          ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; }")
+                                          : QString());
+    // 7. timers.
+    auto run = [](QTimer& t, bool on) {
+        if (on && !t.isActive())
+            t.start();
+        else if (!on)
+            t.stop();
+    };
+    run(timerBron_, s.flag(S::CheckBox_IspBronStol));
+    timerFotoLog_.setInterval(static_cast<int>(s.integer(S::SpinEdit_FotoLogTimer) * 1000));
+    run(timerFotoLog_, s.flag(S::CheckBox_VestiLog) && s.flag(S::CheckBox_VestiFotoLog) && s.integer(S::RadioBox_FotoLog) == 1);
+    run(timerStrih_, s.flag(S::CheckBox_IspStrih));
+    // 8. touch mode.
+    waiter_->setProperty("touch", s.flag(S::CheckBox_IspSensor));
+    RowContext ctx;
+    ctx.staffExist = !ws_->refs.AListOB.empty();
+    waiter_->SetRowButtons(RowButtonsVisible(s, ctx));
+    waiter_->Edit_Strih->setVisible(s.flag(S::CheckBox_IspStrih));
+    waiter_->SetTotalLabel(s.flag(S::CheckBox_PokOtdeItogo), static_cast<int>(s.integer(S::Value_VisItogo)));
+    // 9. staff picker, hints, list fonts, title.
+    waiter_->OfficeComboBoxOB->setVisible(s.flag(S::Panel_IspDanBO));
+    refillStaffPicker();
+    const bool hints = s.flag(S::PokazHint);
+    for (QAction* a : modeBar_->actions())
+        a->setToolTip(hints ? QString::fromUtf8(kModeHints[modeBar_->actions().indexOf(a)]) : QString());
+    QFont staffFont = waiter_->OfficeComboBoxOB->font();
+    staffFont.setPointSize(12);
+    waiter_->OfficeComboBoxOB->setFont(staffFont);
+    QFont guestFont = guests->font();
+    guestFont.setPointSize(14);
+    guests->setFont(guestFont);
+    const QFont typeFont = FontOf(s.font(S::ButtonShrTipBl), 8);
+    const QFont dishFont = FontOf(s.font(S::ButtonShrNamBl), 8);
+    const QFont orderFont = FontOf(s.font(S::ButtonShrZakaz), 8);
+    const int scrollHeight = 2 * std::max(typeFont.pointSize(), dishFont.pointSize());
+    for (QPushButton* b : waiter_->scrollButtons)
+        b->setFixedHeight(scrollHeight);
+    if (s.flag(S::Check_IspFontUmolt)) {
+        for (QWidget* w : std::initializer_list<QWidget*>{waiter_->CheckListBox1, waiter_->ListBox2, waiter_->ListView3})
+            w->setFont(QFont());
+    } else {
+        waiter_->CheckListBox1->setFont(typeFont);
+        waiter_->ListBox2->setFont(dishFont);
+        waiter_->ListView3->setFont(orderFont);
+    }
+    RefreshTitle();
+    waiter_->LayoutButtonRow();
 }
 
 void MainWindow::ApplySkinAndLayout()
 {
-    refreshClock();
+    ClockTick();
+    layoutWindow();
+}
+
+bool MainWindow::ApplySettingsPage()
+{
+    ApplyContext ctx;
+    ctx.serverMode = ws_->serverMode();
+    const Settings candidate = settings_->Take(ws_->settings);
+    const ApplyResult r = tavlo::ApplySettingsPage(*ws_, candidate, ctx, *steps_);
+    if (r.outcome != ApplyOutcome::Applied) {
+        if (r.focus)
+            settings_->FocusSetting(*r.focus);
+        return false;
+    }
+    if (r.dedicatedMode) {
+        for (int i = 0; i < 4; ++i)
+            modeActions_[i]->setEnabled(false);
+        modeActions_[*r.dedicatedMode == 2 ? 2 : 1]->setEnabled(true);
+    } else {
+        for (int i = 0; i < 4; ++i)
+            modeActions_[i]->setEnabled(true);
+    }
+    if (r.borderIconChanged)
+        SetFullScreen(ws_->settings.flag(S::CheckBox_BorderIcon));
+    timerAnalizDB_.setInterval(r.refreshIntervalMs);
+    kitchenGauge_->setMaximum(r.refreshGaugeMax);
+    ApplySettingsToWindow();
+    SelectTable(ws_->CurrentTable);
+    settings_->Show(ws_->settings);
+    return true;
+}
+
+void MainWindow::SaveSettingsAndData()
+{
+    if (ws_->WorkMode == WorkModeId::SettingsMode && currentPage() == Page::Settings && !ApplySettingsPage())
+        return;
+    Guarded([this] { steps_->SaveOrdersIfNeeded(*ws_); });
+    Guarded([this] { steps_->SaveHallState(*ws_); });
+    Guarded([this] { steps_->SaveSettings(*ws_); });
 }
 
 void MainWindow::showEvent(QShowEvent* e)
@@ -296,8 +620,8 @@ void MainWindow::closeEvent(QCloseEvent* e)
         shutdownDone_ = true;
         stopAllTimers();
         RunShutdown(*ws_, *steps_);
-        if (isFullScreen() || windowFlags().testFlag(Qt::FramelessWindowHint))
-            setWindowFlag(Qt::FramelessWindowHint, false);
+        if (fullScreen_)
+            SetFullScreen(false);
     }
     e->accept();
 }

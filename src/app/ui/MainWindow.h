@@ -3,19 +3,28 @@
 // workstation and forwards events to the subsystem code.
 
 #include "app/Startup.h"
+#include "app/TypedNumber.h"
 #include "app/Workstation.h"
 
 #include <QMainWindow>
 #include <QTimer>
+#include <QUrl>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 class QToolBar;
 
 namespace tavlo {
+
+class AlertWindow;
+class SettingsPageView;
+class WaiterPage;
 
 // Pages of PageControl1.
 enum class Page : int {
@@ -40,28 +49,58 @@ public:
     const StartPlan& startPlan() const { return plan_; }
     bool terminated() const { return terminated_; }
 
-    // Opens a work mode (toolbar item, start-up choice).
-    void OpenMode(WorkModeId mode);
+    // Opens a work mode. From the toolbar the mode's password is asked; start-up and the welcome
+    // page decide without it. False when the password was refused.
+    bool OpenMode(WorkModeId mode, bool askPassword = false);
     // The welcome page's click: start work.
     void StartWorkFromWelcome();
     void RefreshTitle();
+    // Applies the settings page: false when a check refused it or the table question was cancelled.
+    bool ApplySettingsPage();
+    // "Сохранить настройки и данные".
+    void SaveSettingsAndData();
+    // ToolBarEx3: 0 help, 1 e-mail to support, 2 support web site.
+    void OpenHelpItem(int item);
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
+    // Borderless window over the whole screen; off restores the remembered bounds.
+    void SetFullScreen(bool on);
+    bool fullScreenOn() const { return fullScreen_; }
+    // Table of the hall becomes the current order.
+    void SelectTable(int table) override;
 
     QTimer& Timer1() { return timer1_; }
     QTimer& Timer2() { return timer2_; }
     QTimer& Timer3() { return timer3_; }
     QTimer& TimerAnalizDB() { return timerAnalizDB_; }
+    QTimer& TimerBron() { return timerBron_; }
+    QTimer& TimerFotoLog() { return timerFotoLog_; }
+    QTimer& TimerStrih() { return timerStrih_; }
 
     QString statusText(int panel) const;
+    int statusPanelWidth(int panel) const;
+    WaiterPage* waiterPage() const { return waiter_; }
+    SettingsPageView* settingsPage() const { return settings_; }
+    AlertWindow* alertWindow() const { return alert_; }
+    const TypedNumberEntry& typedEntry() const { return typed_; }
+    QAction* action(const QString& name) const;
+
+    // Clock tick of Timer1 (also called by tests).
+    void ClockTick();
+
+signals:
+    void quickKeyPressed(int key);  // F1..F12
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
     // WindowHost
     void PlaceWindowAndPages() override;
     void SizeAlertWindows() override;
+    void BuildTableControls() override;
     void SetAutoLogoutInterval(int ms) override;
     void EnterFullScreen() override;
     void ApplySettingsToWindow() override;
@@ -69,9 +108,18 @@ private:
 
     void buildUi();
     QWidget* buildWelcomePage();
+    QWidget* buildCashPage();
+    void buildActions();
     void setPage(Page p);
-    void refreshClock();
     void stopAllTimers();
+    bool askModePassword(WorkModeId mode);
+    void setStatusWidths(WorkModeId mode);
+    void layoutWindow();
+    void returnFocus();
+    bool handleWaiterKey(QKeyEvent* e);
+    void finishTypedEntry();
+    void assignModifier(int m);
+    void refillStaffPicker();
 
     std::unique_ptr<Workstation> ws_;
     std::unique_ptr<StartupSteps> steps_;
@@ -79,12 +127,29 @@ private:
     bool firstShowDone_ = false;
     bool terminated_ = false;
     bool shutdownDone_ = false;
+    bool fullScreen_ = false;
+    QRect normalBounds_;
+    int ticks_ = 0;
+    int gaugeCounter_ = 0;
 
     QStackedWidget* pages_ = nullptr;
     QToolBar* modeBar_ = nullptr;
+    QToolBar* helpBar_ = nullptr;
+    QAction* helpMiddle_ = nullptr;
     std::array<QAction*, 5> modeActions_{};
     std::array<QLabel*, 3> statusPanels_{};
+    QProgressBar* kitchenGauge_ = nullptr;
     std::vector<QWidget*> welcomeWidgets_;
+    QLabel* welcomePicture_ = nullptr;
+    WaiterPage* waiter_ = nullptr;
+    SettingsPageView* settings_ = nullptr;
+    AlertWindow* alert_ = nullptr;
+    QWidget* adminTypeList_ = nullptr;
+    std::vector<QPushButton*> cashLinks_;
+    QPushButton* ochistKass_ = nullptr;
+    QPushButton* ochistIstor_ = nullptr;
+    std::function<bool(const QUrl&)> openUrl_;
+    TypedNumberEntry typed_;
 
     QTimer timer1_, timer2_, timer3_, timerAnalizDB_, timerAutoLogout_, timerBron_, timerFotoLog_, timerStrih_,
         timer6_, timerObnovlen_;

@@ -1,0 +1,303 @@
+// The main window's keyboard, shortcuts, clock tick, help items and full-screen mode.
+#include "app/WindowRules.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WaiterPage.h"
+#include "i18n/Texts.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace tavlo {
+
+using S = SettingId;
+
+namespace {
+// Where help and support lead; the two addresses can be changed in tavlo.ini ([support]).
+const char kHelpFile[] = "Tavlo_help9.chm";
+const char kDefaultSupportMail[] = "support@tavlo.example";
+const char kDefaultSupportSite[] = "https://tavlo.example";
+
+template <typename F>
+void Guarded(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        qWarning("window step failed");
+    }
+}
+
+int DigitOf(const QKeyEvent* e)
+{
+    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
+        return e->key() - Qt::Key_0;
+    return -1;
+}
+}  // namespace
+
+void MainWindow::buildActions()
+{
+    auto add = [this](const QString& name, const QKeySequence& key, std::function<void()> work) {
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, work] {
+            if (ws_->WorkMode == WorkModeId::Waiter && currentPage() == Page::Waiter)
+                work();
+        });
+        addAction(a);
+        return a;
+    };
+    for (int i = 1; i <= 12; ++i)
+        add(QStringLiteral("BAction%1").arg(i), QKeySequence(Qt::Key_F1 + i - 1), [this, i] { emit quickKeyPressed(i); });
+    add(QStringLiteral("ActionEnter"), QKeySequence(Qt::Key_Return), [this] { waiter_->Edit_Strih->setFocus(); });
+    add(QStringLiteral("ActionVvodStrihRuch"), QKeySequence(Qt::Key_Escape), [this] {
+        if (QAction* a = action(QStringLiteral("VvodStrihRuch")); a && a->isVisible())
+            a->trigger();
+    });
+    const std::pair<const char*, RowButton> buttons[] = {
+        {"ActionShift_O", RowButton::Oplat},  {"ActionShift_K", RowButton::DK},
+        {"ActionShift_D", RowButton::Dostavka}, {"ActionShift_Z", RowButton::ZakKuh},
+        {"ActionShift_C", RowButton::Chek},   {"ActionShift_S", RowButton::Stoli},
+        {"ActionShift_T", RowButton::TabelVrem}};
+    for (const auto& [name, b] : buttons) {
+        const QChar letter = QLatin1Char(name[12]);
+        add(QString::fromLatin1(name), QKeySequence(QStringLiteral("Ctrl+Shift+") + letter), [this, b = b] {
+            QPushButton* btn = waiter_->button(b);
+            if (btn->isVisibleTo(waiter_) && btn->isEnabled())
+                btn->click();
+        });
+    }
+    // Context menu of the order list; the work behind each item belongs to the order code.
+    const std::pair<const char*, const char*> menu[] = {
+        {"ObsluzhM", "Обслуживание"},
+        {"OtprSoobKyh", "Отправить сообщение на Кухню"},
+        {"OtprSoobBuhg", "Отправить сообщение Бухгалтеру"},
+        {"VvodStrihRuch", "Ввести штрих-код вручную"},
+        {"Dobav_Otdel", "Добавить отдельно"},
+        {"Bron_Stol", "Бронировать столик"},
+    };
+    waiter_->ListView3->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const auto& [name, caption] : menu) {
+        auto* a = new QAction(QString::fromUtf8(caption), waiter_->ListView3);
+        a->setObjectName(QString::fromLatin1(name));
+        waiter_->ListView3->addAction(a);
+    }
+}
+
+QAction* MainWindow::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+bool MainWindow::eventFilter(QObject* obj, QEvent* e)
+{
+    const auto type = e->type();
+    if (type == QEvent::MouseButtonRelease) {
+        for (QWidget* w : welcomeWidgets_) {
+            if (obj == w) {
+                StartWorkFromWelcome();
+                return true;
+            }
+        }
+    }
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && ws_->WorkMode == WorkModeId::Waiter
+        && currentPage() == Page::Waiter) {
+        // Keys are seen once, at the widget they were sent to, before that widget handles them.
+        QWidget* focus = QApplication::focusWidget();
+        auto* w = qobject_cast<QWidget*>(obj);
+        const bool ours = w && w->window() == this && (focus ? w == focus : w == this);
+        if (ours) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if (type == QEvent::ShortcutOverride) {
+                // Enter ends a typed number instead of starting the barcode entry.
+                if (timer2_.isActive() && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+                    e->accept();
+                    return true;
+                }
+                return false;
+            }
+            if (handleWaiterKey(ke))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(obj, e);
+}
+
+bool MainWindow::handleWaiterKey(QKeyEvent* e)
+{
+    const int key = e->key();
+    if (!timer2_.isActive()) {
+        const bool keypadPlus = key == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier);
+        if (key == Qt::Key_Control || key == Qt::Key_PageUp || key == Qt::Key_PageDown || keypadPlus) {
+            typed_.Start(TypedKind::Table);
+            timer2_.start();
+            return key != Qt::Key_Control;
+        }
+        if (key == Qt::Key_Shift) {
+            typed_.Start(TypedKind::Modifier);
+            timer2_.start();
+        }
+        return false;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        timer2_.stop();
+        finishTypedEntry();
+        return true;
+    }
+    if (const int d = DigitOf(e); d >= 0) {
+        typed_.AddDigit(d, ws_->clock().LocalNow());
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::finishTypedEntry()
+{
+    timer2_.stop();
+    const TypedNumber t = typed_.Finish();
+    if (t.kind == TypedKind::Table) {
+        if (t.number >= 1 && t.number <= ws_->settings.integer(S::SpinEdit_KolStolik))
+            SelectTable(t.number);
+    } else if (t.kind == TypedKind::Modifier) {
+        assignModifier(t.number);
+    }
+}
+
+void MainWindow::assignModifier(int m)
+{
+    const auto& modifiers = ws_->refs.AListModif;
+    if (m < 1 || m > static_cast<int>(modifiers.size()))
+        return;
+    auto* list = waiter_->ListView3;
+    const auto selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const AListModif& mod = modifiers[m - 1];
+    if (ws_->serverMode() && mod.ID == 0) {
+        ws_->prompter().ShowNotice(QStringLiteral("Модификатор не может быть присвоен, так как ещё не сохранён в "
+                                                  "Базе Данных. Попробуйте, ещё раз добавить."),
+                                   true);
+        Guarded([this] { steps_->SaveSettings(*ws_); });
+        return;
+    }
+    auto& slot = ws_->currentOrder();
+    for (QTreeWidgetItem* item : selected) {
+        const int row = list->indexOfTopLevelItem(item);
+        if (row < 0 || row >= static_cast<int>(slot.PLStol.size()))
+            continue;
+        slot.PLStol[row].Modif = mod.Modif;
+        slot.PLStol[row].IDModif = mod.ID;
+        item->setText(7, mod.Modif);
+    }
+    slot.DAT_IZM = ws_->SharedNow();
+    slot.ZapBD = false;
+    ws_->HallDirty = true;
+    Guarded([this] { steps_->SaveOrdersIfNeeded(*ws_); });
+}
+
+void MainWindow::ClockTick()
+{
+    ++ticks_;
+    const QString word = Tx(276);
+    statusPanels_[1]->setText(ClockText(FromDayCount(ws_->clock().LocalNow()), word));
+    waiter_->EnableSplitters();
+    if (ws_->WorkMode == WorkModeId::Kitchen && kitchenGauge_->isVisible()) {
+        gaugeCounter_ = gaugeCounter_ >= 600 ? 0 : gaugeCounter_ + 1;
+        const int left = timerAnalizDB_.isActive() ? timerAnalizDB_.remainingTime() / 1000 : kitchenGauge_->maximum();
+        kitchenGauge_->setValue(std::clamp(left, 0, kitchenGauge_->maximum()));
+        kitchenGauge_->setFormat(QStringLiteral("%1  %2").arg(gaugeCounter_).arg(left));
+    }
+}
+
+void MainWindow::returnFocus()
+{
+    if (ws_->WorkMode != WorkModeId::Waiter || ticks_ < 4)
+        return;
+    if (ws_->settings.flag(S::CheckBox_IspStrih))
+        waiter_->Edit_Strih->setFocus();
+    else
+        waiter_->ListBox2->setFocus();
+}
+
+void MainWindow::layoutWindow()
+{
+    // A narrow window keeps help and the web site only.
+    if (width() < 900 && helpBar_->actions().size() == 3) {
+        helpBar_->removeAction(helpMiddle_);
+        helpBar_->setFixedWidth(196);
+    }
+    waiter_->LayoutButtonRow();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    layoutWindow();
+    if (ws_->WorkMode != WorkModeId::Waiter)
+        setStatusWidths(ws_->WorkMode);
+}
+
+void MainWindow::OpenHelpItem(int item)
+{
+    QSettings ini(ws_->filePath(QStringLiteral("tavlo.ini")), QSettings::IniFormat);
+    switch (item) {
+    case 0: {
+        const QString path = ws_->filePath(QString::fromLatin1(kHelpFile));
+        if (!QFileInfo::exists(path)) {
+            ws_->prompter().ShowNotice(QStringLiteral("Не найден файл справки ") + QString::fromLatin1(kHelpFile), true);
+            return;
+        }
+        openUrl_(QUrl::fromLocalFile(path));
+        break;
+    }
+    case 1:
+        openUrl_(QUrl(QStringLiteral("mailto:")
+                      + ini.value(QStringLiteral("support/email"), QString::fromLatin1(kDefaultSupportMail)).toString()));
+        break;
+    case 2:
+        openUrl_(QUrl(ini.value(QStringLiteral("support/site"), QString::fromLatin1(kDefaultSupportSite)).toString()));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::SetFullScreen(bool on)
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    if (on == fullScreen_)
+        return;
+    const bool wasVisible = isVisible();
+    if (on) {
+        if (geometry() != area)
+            normalBounds_ = geometry();
+        setWindowFlag(Qt::FramelessWindowHint, true);
+        setGeometry(area);
+    } else {
+        setWindowFlag(Qt::FramelessWindowHint, false);
+        if (normalBounds_.isValid())
+            setGeometry(normalBounds_);
+    }
+    fullScreen_ = on;
+    if (wasVisible) {  // changing window flags hides the window
+        show();
+        activateWindow();
+    }
+}
+
+}  // namespace tavlo

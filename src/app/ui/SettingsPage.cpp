@@ -1,0 +1,607 @@
+#include "app/ui/SettingsPage.h"
+
+#include "staff/Passwords.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <climits>
+#include <cmath>
+#include <map>
+
+namespace tavlo {
+
+using S = SettingId;
+
+namespace {
+
+struct PageInfo {
+    SettingsPage page;
+    const char* objectName;
+    const char* title;
+};
+const PageInfo kPages[] = {
+    {SettingsPage::Main, "TabSheet_NOsn", " Основные "},
+    {SettingsPage::Receipt, "TabSheet_NChek", "   Чек   "},
+    {SettingsPage::BarWaiter, "TabSheet_NBO", " Бармен / Официант "},
+    {SettingsPage::Kitchen, "TabSheet_Kuhn", " Кухня "},
+    {SettingsPage::DiscountCards, "TabSheet_DK", " Дисконтные Карты "},
+    {SettingsPage::Admin, "TabSheet_NAdm", " Администратор "},
+    {SettingsPage::Database, "TabSheet_BD", " База Данных "},
+};
+
+// Groups of a sub-page: each starts at its first setting in catalogue order.
+struct GroupStart {
+    S first;
+    const char* title;
+};
+const GroupStart kGroups[] = {
+    {S::OfficeComboBox_lang, "Общие"},
+    {S::Edit_PNLogin, "Почтовые настройки"},
+    {S::Edit_INN_Zavd, "Заведение"},
+    {S::Edit_Dob_DE, "Чек"},
+    {S::ColorButton_K2, "Цвета"},
+    {S::CheckBox_NadbObsluz, "Надбавка за обслуживание"},
+    {S::CheckBox_IfBO, "Работники, столики и клиенты"},
+    {S::CheckBox_VidItogSum, "Список заказа, ввод и возможности"},
+    {S::ColorButton_IPrimKP, "Кухня"},
+    {S::CheckBox_IspDK, "Дисконтные Карты"},
+    {S::CheckBox_ParolA, "Пароли"},
+    {S::ColorButton_K, "Цвета"},
+    {S::CheckBox_HranKas, "История, удалённые блюда, логирование"},
+    {S::CheckBox_RabM, "Рабочее место, отчёты, закрытие дня и Стоп-Лист"},
+    {S::CheckBox_AvtoDobav, "База Данных"},
+};
+
+// Buttons of settings kept without a control of their own, and the group they join.
+struct ExtraGroup {
+    SettingsPage page;
+    const char* title;
+    std::vector<S> ids;
+};
+const std::vector<ExtraGroup>& ExtraGroups()
+{
+    static const std::vector<ExtraGroup> g = {
+        {SettingsPage::Receipt, "Принтеры",
+         {S::Button_PrinterK, S::Button_PrinterB, S::Button_PrinterOf, S::Button_PrinterKs, S::Button_PrinterOb,
+          S::Button_PrinterK2, S::Button_PrinterB2, S::Button_PrinterOf2, S::Button_PrinterKs2, S::Button_PrinterOb2}},
+        {SettingsPage::BarWaiter, "Шрифты", {S::ButtonShrTipBl, S::ButtonShrNamBl, S::ButtonShrZakaz, S::ButtonShrItogo}},
+        {SettingsPage::Kitchen, "Шрифты", {S::Button_ShrKuh, S::Button_ShrKuhZ}},
+    };
+    return g;
+}
+
+// Values edited beside a check box: they share its row and work only while it is on.
+const std::map<S, S>& Companions()
+{
+    static const std::map<S, S> m = [] {
+        std::map<S, S> c = {
+            {S::Edit_Dob_DE, S::CheckBox_Dob_DE},
+            {S::Edit_PoslNadp, S::CheckBox_PoslNadpB},
+            {S::SpinEdit_NNomCheta, S::Check_NNomChetaB},
+            {S::SpinEdit_NadbObsluz, S::CheckBox_NadbObsluz},
+            {S::SpinEdit_AutVihStolsI, S::CheckBox_AutVihStols},
+            {S::SpinEdit_Klient, S::CheckBox_Klient},
+            {S::SpinEdit_UmenRazmSrift, S::Check_UmenRazmSriftB},
+            {S::SpinEdit_NeSumBlDoZkI, S::CheckBox_NeSumBlDoZk},
+            {S::SpinEdit_ZakrDanSekDK, S::CheckBox_ZakrDanDK},
+            {S::RadioBox_SbosNarDK, S::CheckBox_SbosAutoNarDK},
+            {S::SpinEdit_IstorZakz, S::CheckBox_IstorZakz},
+            {S::SpinEdit_VestiLogD, S::CheckBox_VestiLog},
+            {S::Edit_OtchMail, S::CheckBox_OtprOtchMail},
+            {S::RadioBox_RabM, S::CheckBox_RabM},
+            {S::RadioBox_ZakRZak, S::CheckBox_ZakrZak},
+            {S::Edit_FotoPriv, S::CheckBox_PokPriv},
+        };
+        for (const auto& p : Protections()) {
+            c[p.password1] = p.flag;
+            if (p.password2)
+                c[*p.password2] = p.flag;
+        }
+        return c;
+    }();
+    return m;
+}
+
+// Used only with the shared database.
+constexpr S kServerOnly[] = {S::SpinEdit_Portt, S::Edit_FileBD,   S::Edit_IPServer,       S::Edit_UserBD,
+                             S::Password_ParolBD, S::CheckBox_ZaprRabProg, S::CheckBox_IspEdinMenu,
+                             S::CheckBox_RabAntiKafe, S::CheckBox_OtmKuh, S::CheckBox_ZakrZak, S::CheckBox_ZakrZakSoob};
+
+bool IsFontSetting(S id)
+{
+    return Settings::Describe(id).kind == SettingKind::Font;
+}
+bool IsPrinterSetting(S id)
+{
+    const QByteArray n = Settings::Describe(id).name;
+    return n.startsWith("Button_Printer");
+}
+
+QString Utf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+}  // namespace
+
+QString SettingLabel(SettingId id)
+{
+    static const std::map<S, const char*> own = {
+        {S::Edit_FotoPriv, "Картинка"},
+        {S::Edit_PNLogin, "Логин"},
+        {S::PasswordEdit_PNParol, "Пароль"},
+        {S::Edit_PNHost, "Сервер исходящей почты"},
+        {S::Edit_PNEmail, "Адрес отправителя"},
+        {S::SpinEdit_PNPort, "Порт"},
+        {S::SpinEdit_KolCopChek, "Количество копий чека"},
+        {S::SpinEdit_NomCheta, "Номер счёта"},
+        {S::SpinEdit_PausMChek, "Пауза между чеками, мс"},
+        {S::RadioBox_PorcOtr, "Порция в чеке"},
+        {S::Radio_VibFisReg, "Фискальный регистратор"},
+        {S::RadioBox_Nadb, "Надбавка в"},
+        {S::Radio_MetdRashObs, "Процент надбавки считать"},
+        {S::RadioBox_KolKlik, "Выбор столика по клику"},
+        {S::Radio_VibDispPok, "Дисплей покупателя"},
+        {S::RadioBox_ZakRZak, "Закрывать заказ после"},
+        {S::RadioBox_StolHV, "Расположение заказов"},
+        {S::RadioBox_KolonPorc, "Колонка Порция"},
+        {S::RadioBox_SkidDK, "Скидка"},
+        {S::RadioBox_SbosNarDK, ""},
+        {S::RadioBox_FotoLog, "Фото-логирование"},
+        {S::RadioBox_RabM, ""},
+        {S::RadioBox_ZK, "Отчёт о закрытии кассы"},
+        {S::RadioBox_StopList, "Стоп-Лист"},
+        {S::CheckRadio_NormRascht, "Нормы расхода на порций"},
+        {S::RadioBox_Seti, "Использовать базу данных"},
+        {S::RadioBox_PoluSoob, "Получать сообщения в виде"},
+        {S::Edit_UserBD, "Пользователь"},
+        {S::Password_ParolBD, "Пароль"},
+        {S::Edit_OtchMail, "E-mail"},
+        {S::SpinEdit_NNomCheta, "№"},
+        {S::Edit_Dob_DE, ""},
+        {S::Edit_PoslNadp, ""},
+        {S::SpinEdit_NadbObsluz, ""},
+        {S::Button_PrinterK, "Кухня"},
+        {S::Button_PrinterB, "Бармен"},
+        {S::Button_PrinterOf, "Официант"},
+        {S::Button_PrinterKs, "Кассир"},
+        {S::Button_PrinterOb, "Клиент"},
+        {S::Button_PrinterK2, "Кухня (2)"},
+        {S::Button_PrinterB2, "Бармен (2)"},
+        {S::Button_PrinterOf2, "Официант (2)"},
+        {S::Button_PrinterKs2, "Кассир (2)"},
+        {S::Button_PrinterOb2, "Клиент (2)"},
+        {S::Password_ParolBron, "Пароль"},
+        {S::Edit_FZvukKuh, "Звук 1"},
+        {S::Edit_FZvukKuh2, "Звук 2"},
+        {S::Edit_FZvukKuh3, "Звук 3"},
+        {S::Edit_FZvukKuh4, "Звук 4"},
+    };
+    if (auto it = own.find(id); it != own.end())
+        return Utf8(it->second);
+    // The two passwords of a protection.
+    for (const auto& p : Protections()) {
+        if (p.password1 == id)
+            return QStringLiteral("Пароль 1");
+        if (p.password2 && *p.password2 == id)
+            return QStringLiteral("Пароль 2");
+    }
+    return Utf8(Settings::Describe(id).caption);
+}
+
+SettingsPageView::SettingsPageView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SettingsPageView"));
+    // Touch-friendly: large indicators and controls.
+    setStyleSheet(QStringLiteral(
+        "QCheckBox::indicator, QRadioButton::indicator { width: 20px; height: 20px; }"
+        "QLineEdit, QSpinBox, QDoubleSpinBox, QTimeEdit, QComboBox, QPushButton { min-height: 28px; }"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+
+    auto* links = new QHBoxLayout;
+    links->setObjectName(QStringLiteral("LinkBar1"));
+    auto* skin = new QPushButton(QStringLiteral("Выбор Скина"), this);
+    skin->setObjectName(QStringLiteral("LinkSkin"));
+    auto* apply = new QPushButton(QStringLiteral("Применить"), this);
+    apply->setObjectName(QStringLiteral("LinkApply"));
+    connect(skin, &QPushButton::clicked, this, &SettingsPageView::skinRequested);
+    connect(apply, &QPushButton::clicked, this, &SettingsPageView::applyRequested);
+    links->addWidget(skin);
+    links->addWidget(apply);
+    links->addStretch(1);
+    lay->addLayout(links);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("PageControl_Nastr"));
+    lay->addWidget(tabs_, 1);
+
+    const auto& companions = Companions();
+    for (const auto& info : kPages) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QString::fromLatin1(info.objectName));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget;
+        auto* col = new QVBoxLayout(content);
+        QGroupBox* group = nullptr;
+        QFormLayout* form = nullptr;
+        auto newGroup = [&](const QString& title) {
+            group = new QGroupBox(title, content);
+            form = new QFormLayout(group);
+            form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            col->addWidget(group);
+        };
+        for (const auto& d : Settings::Catalogue()) {
+            if (d.page != info.page || d.id == S::KitchenRoles || companions.count(d.id))
+                continue;
+            for (const auto& g : kGroups)
+                if (g.first == d.id)
+                    newGroup(Utf8(g.title));
+            if (!group)
+                newGroup(Utf8(info.title).trimmed());
+            if (d.kind == SettingKind::Flag) {
+                form->addRow(buildRow(d, group));
+            } else {
+                QWidget* w = buildControl(d, group);
+                const QString label = SettingLabel(d.id);
+                if (d.kind == SettingKind::Choice && !label.isEmpty())
+                    static_cast<QGroupBox*>(w)->setTitle(label);
+                if (d.kind == SettingKind::Choice || label.isEmpty())
+                    form->addRow(w);
+                else
+                    form->addRow(label, w);
+            }
+        }
+        for (const auto& extra : ExtraGroups()) {
+            if (extra.page != info.page)
+                continue;
+            newGroup(Utf8(extra.title));
+            for (S id : extra.ids) {
+                const auto& d = Settings::Describe(id);
+                form->addRow(IsFontSetting(id) ? QString() : SettingLabel(id), buildControl(d, group));
+            }
+        }
+        col->addStretch(1);
+        scroll->setWidget(content);
+        tabs_->addTab(scroll, Utf8(info.title));
+    }
+    updateEnabling();
+}
+
+QScrollArea* SettingsPageView::scrollArea(int tab) const
+{
+    return qobject_cast<QScrollArea*>(tabs_->widget(tab));
+}
+
+QWidget* SettingsPageView::buildRow(const SettingDescriptor& d, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(buildControl(d, row));
+    for (const auto& [value, flag] : Companions()) {
+        if (flag != d.id)
+            continue;
+        const auto& vd = Settings::Describe(value);
+        const QString label = SettingLabel(value);
+        if (!label.isEmpty() && vd.kind != SettingKind::Choice && label != Utf8(d.caption)) {
+            auto* l = new QLabel(label, row);
+            l->setObjectName(QStringLiteral("Label_") + QString::fromLatin1(vd.name));
+            h->addWidget(l);
+        }
+        h->addWidget(buildControl(vd, row));
+        if (value == S::SpinEdit_AutVihStolsI || value == S::SpinEdit_NeSumBlDoZkI || value == S::SpinEdit_ZakrDanSekDK)
+            h->addWidget(new QLabel(QStringLiteral("секунд"), row));
+    }
+    h->addStretch(1);
+    return row;
+}
+
+QWidget* SettingsPageView::buildControl(const SettingDescriptor& d, QWidget* parent)
+{
+    Entry& e = entry(d.id);
+    const QString name = QString::fromLatin1(d.name);
+    QWidget* w = nullptr;
+    switch (d.kind) {
+    case SettingKind::Flag: {
+        auto* c = new QCheckBox(Utf8(d.caption), parent);
+        connect(c, &QCheckBox::toggled, this, &SettingsPageView::updateEnabling);
+        w = c;
+        break;
+    }
+    case SettingKind::Choice: {
+        auto* box = new QGroupBox(parent);
+        auto* v = new QVBoxLayout(box);
+        e.group = new QButtonGroup(box);
+        for (const auto& opt : d.choices) {
+            auto* r = new QRadioButton(Utf8(opt.caption), box);
+            r->setObjectName(QString::fromLatin1(opt.control));
+            e.group->addButton(r, opt.code);
+            v->addWidget(r);
+        }
+        connect(e.group, &QButtonGroup::idToggled, this, &SettingsPageView::updateEnabling);
+        w = box;
+        break;
+    }
+    case SettingKind::Integer: {
+        if (d.id == S::OfficeComboBox_lang) {
+            auto* c = new QComboBox(parent);
+            for (int i = 0; i <= 15; ++i)
+                c->addItem(i == 0 ? QStringLiteral("Русский") : QStringLiteral("%1").arg(i), i);
+            w = c;
+        } else if (d.id == S::FontComboBox_ShriftOtch) {
+            auto* c = new QComboBox(parent);
+            c->addItem(QStringLiteral("(по умолчанию)"), -1);
+            const QStringList families = QFontDatabase::families();
+            for (int i = 0; i < families.size(); ++i)
+                c->addItem(families[i], i);
+            w = c;
+        } else {
+            auto* sp = new QSpinBox(parent);
+            sp->setRange(static_cast<int>(std::max<double>(d.min, INT_MIN)), static_cast<int>(std::min<double>(d.max, INT_MAX)));
+            w = sp;
+        }
+        break;
+    }
+    case SettingKind::Number: {
+        auto* sp = new QDoubleSpinBox(parent);
+        sp->setDecimals(2);
+        sp->setRange(d.min, d.max);
+        w = sp;
+        break;
+    }
+    case SettingKind::Time: {
+        auto* t = new QTimeEdit(parent);
+        t->setDisplayFormat(QStringLiteral("HH:mm"));
+        w = t;
+        break;
+    }
+    case SettingKind::Text:
+    case SettingKind::Password: {
+        if (IsPrinterSetting(d.id)) {
+            auto* c = new QComboBox(parent);
+            c->addItem(QString());
+            c->addItems(QPrinterInfo::availablePrinterNames());
+            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            w = c;
+        } else if (d.id == S::ComboBox_FotoLogKamera) {
+            auto* c = new QComboBox(parent);
+            c->setEditable(true);
+            c->lineEdit()->setMaxLength(d.maxLength);
+            w = c;
+        } else {
+            auto* le = new QLineEdit(parent);
+            if (d.maxLength > 0)
+                le->setMaxLength(d.maxLength);
+            if (d.kind == SettingKind::Password)
+                le->setEchoMode(QLineEdit::Password);
+            le->setMinimumWidth(d.maxLength > 0 && d.maxLength <= 3 ? 60 : 160);
+            w = le;
+        }
+        break;
+    }
+    case SettingKind::Colour: {
+        auto* b = new QPushButton(Utf8(d.caption), parent);
+        connect(b, &QPushButton::clicked, this, [this, id = d.id] {
+            const QColor c = QColorDialog::getColor(
+                ColorFromWin(static_cast<std::uint32_t>(std::get<std::int64_t>(entry(id).value))), this);
+            if (c.isValid())
+                setColourButton(id, ColorToWin(c));
+        });
+        e.value = std::int64_t{0};
+        w = b;
+        break;
+    }
+    case SettingKind::Font: {
+        auto* b = new QPushButton(parent);
+        connect(b, &QPushButton::clicked, this, [this, id = d.id] {
+            const TFon& f = std::get<TFon>(entry(id).value);
+            QFont start(f.Na, f.Si);
+            bool ok = false;
+            const QFont chosen = QFontDialog::getFont(&ok, start, this);
+            if (!ok)
+                return;
+            TFon nf = f;
+            nf.Na = chosen.family().left(49);
+            nf.Si = chosen.pointSize() > 0 ? chosen.pointSize() : f.Si;
+            nf.He = -static_cast<std::int32_t>(std::lround(nf.Si * 96.0 / 72.0));
+            nf.St = (chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) | (chosen.underline() ? 4 : 0)
+                | (chosen.strikeOut() ? 8 : 0);
+            setFontButton(id, nf);
+        });
+        e.value = TFon{};
+        w = b;
+        break;
+    }
+    }
+    w->setObjectName(name);
+    e.widget = w;
+    return w;
+}
+
+void SettingsPageView::setColourButton(SettingId id, std::uint32_t bgr)
+{
+    Entry& e = entry(id);
+    e.value = static_cast<std::int64_t>(bgr);
+    const QColor c = ColorFromWin(bgr);
+    const QColor text = c.lightness() < 128 ? Qt::white : Qt::black;
+    e.widget->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(c.name(), text.name()));
+}
+
+void SettingsPageView::setFontButton(SettingId id, const TFon& f)
+{
+    Entry& e = entry(id);
+    e.value = f;
+    static_cast<QPushButton*>(e.widget)->setText(
+        QStringLiteral("%1: %2, %3").arg(Utf8(Settings::Describe(id).caption), f.Na).arg(f.Si));
+}
+
+void SettingsPageView::Show(const Settings& s)
+{
+    for (const auto& d : Settings::Catalogue()) {
+        QWidget* w = control(d.id);
+        if (!w)
+            continue;
+        const QSignalBlocker block(w);
+        switch (d.kind) {
+        case SettingKind::Flag:
+            static_cast<QCheckBox*>(w)->setChecked(s.flag(d.id));
+            break;
+        case SettingKind::Choice: {
+            QButtonGroup* g = radioGroup(d.id);
+            QAbstractButton* b = g->button(static_cast<int>(s.integer(d.id)));
+            if (!b && !g->buttons().isEmpty())
+                b = g->buttons().front();
+            if (b)
+                b->setChecked(true);
+            break;
+        }
+        case SettingKind::Integer:
+            if (auto* c = qobject_cast<QComboBox*>(w)) {
+                const int i = c->findData(static_cast<int>(s.integer(d.id)));
+                c->setCurrentIndex(std::max(i, 0));
+            } else {
+                static_cast<QSpinBox*>(w)->setValue(static_cast<int>(s.integer(d.id)));
+            }
+            break;
+        case SettingKind::Number:
+            static_cast<QDoubleSpinBox*>(w)->setValue(s.number(d.id));
+            break;
+        case SettingKind::Time: {
+            const int secs = static_cast<int>(std::lround(s.number(d.id) * 86400)) % 86400;
+            static_cast<QTimeEdit*>(w)->setTime(QTime(0, 0).addSecs(secs));
+            break;
+        }
+        case SettingKind::Text:
+        case SettingKind::Password:
+            if (auto* c = qobject_cast<QComboBox*>(w)) {
+                const QString v = s.text(d.id);
+                int i = c->findText(v);
+                if (i < 0) {  // a printer or camera not present now stays chosen
+                    c->addItem(v);
+                    i = c->count() - 1;
+                }
+                if (c->isEditable())
+                    c->setEditText(v);
+                else
+                    c->setCurrentIndex(i);
+            } else {
+                static_cast<QLineEdit*>(w)->setText(s.text(d.id));
+            }
+            break;
+        case SettingKind::Colour:
+            setColourButton(d.id, static_cast<std::uint32_t>(s.integer(d.id)));
+            break;
+        case SettingKind::Font:
+            setFontButton(d.id, s.font(d.id));
+            break;
+        }
+    }
+    updateEnabling();
+}
+
+Settings SettingsPageView::Take(const Settings& base) const
+{
+    Settings out = base;
+    for (const auto& d : Settings::Catalogue()) {
+        QWidget* w = control(d.id);
+        if (!w)
+            continue;
+        switch (d.kind) {
+        case SettingKind::Flag:
+            out.setFlag(d.id, static_cast<QCheckBox*>(w)->isChecked());
+            break;
+        case SettingKind::Choice: {
+            const int code = radioGroup(d.id)->checkedId();
+            if (code >= 0 || radioGroup(d.id)->checkedButton())
+                out.setInteger(d.id, code);
+            break;
+        }
+        case SettingKind::Integer:
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                out.setInteger(d.id, c->currentData().toInt());
+            else
+                out.setInteger(d.id, static_cast<QSpinBox*>(w)->value());
+            break;
+        case SettingKind::Number:
+            out.setNumber(d.id, static_cast<QDoubleSpinBox*>(w)->value());
+            break;
+        case SettingKind::Time:
+            out.setNumber(d.id, QTime(0, 0).secsTo(static_cast<QTimeEdit*>(w)->time()) / 86400.0);
+            break;
+        case SettingKind::Text:
+        case SettingKind::Password:
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                out.setText(d.id, c->currentText());
+            else
+                out.setText(d.id, static_cast<QLineEdit*>(w)->text());
+            break;
+        case SettingKind::Colour:
+            out.setInteger(d.id, std::get<std::int64_t>(entry(d.id).value));
+            break;
+        case SettingKind::Font:
+            out.setFont(d.id, std::get<TFon>(entry(d.id).value));
+            break;
+        }
+    }
+    return out;
+}
+
+void SettingsPageView::FocusSetting(SettingId id)
+{
+    QWidget* w = control(id);
+    if (!w)
+        return;
+    const auto page = Settings::Describe(id).page;
+    for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i)
+        if (kPages[i].page == page)
+            tabs_->setCurrentIndex(i);
+    if (QScrollArea* area = scrollArea(tabs_->currentIndex()))
+        area->ensureWidgetVisible(w);
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsPageView::updateEnabling()
+{
+    auto checked = [this](S id) {
+        auto* c = qobject_cast<QCheckBox*>(control(id));
+        return c && c->isChecked();
+    };
+    for (const auto& [value, flag] : Companions())
+        if (QWidget* w = control(value))
+            w->setEnabled(checked(flag));
+    const bool server = radioGroup(S::RadioBox_Seti) && radioGroup(S::RadioBox_Seti)->checkedId() == 2;
+    for (S id : kServerOnly)
+        if (QWidget* w = control(id))
+            w->setEnabled(server);
+    // While automatic, the program picks the kitchen period itself.
+    if (QWidget* w = control(S::SpinEdit_AvtoObovKI))
+        w->setEnabled(!checked(S::CheckBox_AvtoObovK));
+    // The layout report has no mail form.
+    if (QWidget* w = control(S::CheckBox_OtprOtchMail))
+        w->setEnabled(!radioGroup(S::RadioBox_ZK) || radioGroup(S::RadioBox_ZK)->checkedId() != 1);
+}
+
+}  // namespace tavlo

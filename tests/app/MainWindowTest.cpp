@@ -1,0 +1,460 @@
+#include "app/WorkstationSteps.h"
+#include "app/ui/AlertWindow.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SettingsPage.h"
+#include "app/ui/WaiterPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace tavlo;
+using S = SettingId;
+
+namespace {
+
+// The real steps (settings file included), with the calls the window makes written down.
+class TracingSteps : public WorkstationSteps {
+public:
+    std::vector<QString> trace;
+    std::vector<WorkModeId> modeAtSave;
+    std::function<void(Workstation&)> onLoadSettings;
+
+    void LoadSettings(Workstation& ws) override
+    {
+        if (onLoadSettings)
+            onLoadSettings(ws);
+    }
+    void SaveOrdersIfNeeded(Workstation& ws) override
+    {
+        trace.push_back(QStringLiteral("save-orders"));
+        modeAtSave.push_back(ws.WorkMode);
+    }
+    void SynchronisationPass(Workstation&) override { trace.push_back(QStringLiteral("sync")); }
+    void WriteOperationLog(Workstation&, int code) override { trace.push_back(QStringLiteral("log%1").arg(code)); }
+    void SaveSettings(Workstation& ws) override
+    {
+        trace.push_back(QStringLiteral("save-settings"));
+        WorkstationSteps::SaveSettings(ws);
+    }
+    void SaveHallState(Workstation&) override { trace.push_back(QStringLiteral("save-hall")); }
+};
+
+struct Window {
+    QTemporaryDir home;
+    ScriptedPrompter prompter;
+    Clock clock;
+    TracingSteps* steps = nullptr;
+    std::unique_ptr<MainWindow> w;
+
+    explicit Window(std::function<void(Settings&)> prepare = {})
+    {
+        clock.setFixed(ToDayCount(QDate(2026, 12, 15), QTime(12, 0)));
+        auto s = std::make_unique<TracingSteps>();
+        steps = s.get();
+        s->onLoadSettings = [prepare](Workstation& ws) {
+            ws.settings.setText(S::Edit_Name_Zavd, QStringLiteral("Ромашка"));
+            ws.settings.setText(S::Edit_Adr_Zavd, QStringLiteral("ул. Ленина, 1"));
+            if (prepare)
+                prepare(ws.settings);
+        };
+        w = std::make_unique<MainWindow>(std::make_unique<Workstation>(home.path() + QLatin1Char('/'), prompter, clock),
+                                         std::move(s));
+    }
+    Workstation& ws() { return w->workstation(); }
+    SettingsPageView& page() { return *w->settingsPage(); }
+    template <typename T>
+    T* control(S id)
+    {
+        return qobject_cast<T*>(page().control(id));
+    }
+
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QKeyEvent e(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(target, &e);
+    }
+    // Each key at its own instant: keys at the same instant count once.
+    void digit(int d)
+    {
+        clock.setFixed(clock.LocalNow() + 1.0 / 86400);
+        key(Qt::Key_0 + d, Qt::NoModifier, QString::number(d));
+    }
+    QByteArray settingsFile() const
+    {
+        QFile f(home.filePath(QStringLiteral("Posl.tv9")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+TEST(MainWindowModes, EachModeSetsPageTitleStatusAndInterval)
+{
+    Window f([](Settings& s) {
+        s.setInteger(S::RadioBox_Seti, 2);  // server mode: the title carries the name, sync runs
+    });
+    struct Case {
+        WorkModeId mode;
+        Page page;
+        QString title;
+        QString status;
+        int interval;
+    };
+    const Case cases[] = {
+        {WorkModeId::Admin, Page::Admin, QStringLiteral(" Tavlo 2.09 - Ромашка"), QString(), 50000},
+        {WorkModeId::Waiter, Page::Waiter, QStringLiteral(" Tavlo 2.09 - Ромашка"), QString(), 11000},
+        {WorkModeId::Kitchen, Page::Kitchen, QStringLiteral(" Tavlo 2.09 - Кухня  "), QStringLiteral("Режим Кухня"), 16250},
+        {WorkModeId::CashClose, Page::CashClose, QStringLiteral(" Tavlo 2.09 - Ромашка"),
+         QStringLiteral("Закрытие кассы и Отчёты"), 50000},
+        {WorkModeId::SettingsMode, Page::Settings, QStringLiteral(" Tavlo 2.09 - Ромашка"), QStringLiteral("Настройки"),
+         50000},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(f.w->OpenMode(c.mode, true));
+        EXPECT_EQ(f.w->currentPage(), c.page);
+        EXPECT_EQ(f.ws().WorkMode, c.mode);
+        EXPECT_EQ(f.w->windowTitle(), c.title);
+        EXPECT_EQ(f.w->statusText(0), c.status);
+        EXPECT_EQ(f.w->TimerAnalizDB().interval(), c.interval);
+        EXPECT_TRUE(f.w->TimerAnalizDB().isActive());
+        EXPECT_EQ(f.w->Timer3().isActive(), c.mode == WorkModeId::Waiter);
+    }
+    f.w->OpenMode(WorkModeId::Waiter);
+    EXPECT_EQ(f.w->alertWindow()->displayTime(), 20000);
+    f.w->OpenMode(WorkModeId::Kitchen);
+    EXPECT_EQ(f.w->alertWindow()->displayTime(), 30000);
+}
+
+TEST(MainWindowModes, KitchenSavesTheWaitersOrdersFirst)
+{
+    Window f;
+    f.w->OpenMode(WorkModeId::Waiter);
+    f.steps->modeAtSave.clear();
+    f.w->OpenMode(WorkModeId::Kitchen);
+    ASSERT_EQ(f.steps->modeAtSave.size(), 1u);
+    EXPECT_EQ(f.steps->modeAtSave[0], WorkModeId::Waiter);
+}
+
+TEST(MainWindowModes, ToolbarPasswords)
+{
+    Window f([](Settings& s) {
+        s.setFlag(S::CheckBox_ParolZ, true);
+        s.setText(S::PasEdit_ParolZ, QStringLiteral("4321"));
+    });
+    f.w->OpenMode(WorkModeId::Waiter);
+    f.prompter.queuePassword(QStringLiteral("1111"));
+    EXPECT_FALSE(f.w->OpenMode(WorkModeId::CashClose, true));
+    EXPECT_EQ(f.w->currentPage(), Page::Waiter);
+    f.prompter.queuePassword(std::nullopt);  // cancelled
+    EXPECT_FALSE(f.w->OpenMode(WorkModeId::CashClose, true));
+    f.prompter.queuePassword(QStringLiteral("43 21"));
+    EXPECT_TRUE(f.w->OpenMode(WorkModeId::CashClose, true));
+    EXPECT_EQ(f.w->currentPage(), Page::CashClose);
+    // Administrator mode has no password set: nothing is asked.
+    f.prompter.clear();
+    EXPECT_TRUE(f.w->OpenMode(WorkModeId::Admin, true));
+    EXPECT_TRUE(f.prompter.asked().empty());
+}
+
+TEST(MainWindowModes, WelcomePagePasswordOpensItsMode)
+{
+    Window f([](Settings& s) {
+        for (S flag : {S::CheckBox_ParolA, S::CheckBox_ParolZ, S::CheckBox_ParolN})
+            s.setFlag(flag, true);
+        s.setText(S::PasEdit_ParolA, QStringLiteral("1"));
+        s.setText(S::PasEdit_ParolZ, QStringLiteral("2"));
+        s.setText(S::PasEdit_ParolN, QStringLiteral("3"));
+    });
+    ASSERT_EQ(f.w->currentPage(), Page::Welcome);
+    f.prompter.queuePassword(QString());
+    f.w->StartWorkFromWelcome();
+    EXPECT_EQ(f.w->currentPage(), Page::Welcome);
+    f.prompter.queuePassword(QStringLiteral("2"));
+    f.w->StartWorkFromWelcome();
+    EXPECT_EQ(f.w->currentPage(), Page::CashClose);
+}
+
+TEST(MainWindowKeys, TypedTableNumbers)
+{
+    Window f;
+    f.w->OpenMode(WorkModeId::Waiter);
+    // Ctrl, 1, 2 and the timer runs out: table 12.
+    f.w->workstation().hall[12].PozZak = 2;
+    f.key(Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(f.w->Timer2().isActive());
+    f.digit(1);
+    f.digit(2);
+    EXPECT_EQ(f.ws().CurrentTable, 0);
+    emit f.w->Timer2().timeout({});
+    EXPECT_EQ(f.ws().CurrentTable, 12);
+    EXPECT_EQ(f.ws().CurrentSlot, 2);
+    EXPECT_FALSE(f.w->Timer2().isActive());
+    EXPECT_EQ(f.w->waiterPage()->Label_Stol->text(), QStringLiteral("Заказ столика №12"));
+
+    // Ctrl, 4, 0 with 25 tables changes nothing.
+    f.key(Qt::Key_Control, Qt::ControlModifier);
+    f.digit(4);
+    f.digit(0);
+    emit f.w->Timer2().timeout({});
+    EXPECT_EQ(f.ws().CurrentTable, 12);
+
+    // Page Down, 7, Enter ends at once; digits after the entry are ordinary keys.
+    f.key(Qt::Key_PageDown);
+    f.digit(7);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.ws().CurrentTable, 7);
+    EXPECT_FALSE(f.w->Timer2().isActive());
+    f.digit(5);
+    EXPECT_FALSE(f.w->typedEntry().active());
+
+    // A digit repeated at the same instant counts once: 3 and 3 again, then 9 -> 39 is too
+    // many tables; 3, 9 -> 39 is rejected, 3 alone would be table 3.
+    f.key(Qt::Key_Control, Qt::ControlModifier);
+    f.digit(3);
+    f.key(Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));  // same instant as the previous digit
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.ws().CurrentTable, 3);
+
+    // Outside waiter mode nothing is typed.
+    f.w->OpenMode(WorkModeId::Admin);
+    f.key(Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_FALSE(f.w->Timer2().isActive());
+}
+
+TEST(MainWindowKeys, TypedModifierGoesToSelectedLines)
+{
+    Window f;
+    auto& refs = f.ws().refs;
+    for (int i = 1; i <= 5; ++i)
+        refs.AListModif.push_back(AListModif{i * 10, QStringLiteral("мод %1").arg(i)});
+    auto& slot = f.ws().hall[4].PLStol[0];
+    for (const char* name : {"Суп", "Чай", "Хлеб"}) {
+        AListStolB line;
+        line.Naim_nBl = QString::fromUtf8(name);
+        slot.PLStol.push_back(line);
+    }
+    f.w->OpenMode(WorkModeId::Waiter);
+    f.w->SelectTable(4);
+    auto* list = f.w->waiterPage()->ListView3;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(2)->setSelected(true);
+    f.steps->trace.clear();
+    f.key(Qt::Key_Shift, Qt::ShiftModifier);
+    f.digit(3);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(slot.PLStol[0].IDModif, 30);
+    EXPECT_EQ(slot.PLStol[0].Modif, QStringLiteral("мод 3"));
+    EXPECT_EQ(slot.PLStol[1].IDModif, 0);
+    EXPECT_EQ(slot.PLStol[2].IDModif, 30);
+    EXPECT_FALSE(slot.ZapBD);
+    EXPECT_EQ(f.steps->trace, std::vector<QString>{QStringLiteral("save-orders")});
+
+    // A modifier number beyond the list changes nothing.
+    f.key(Qt::Key_Shift, Qt::ShiftModifier);
+    f.digit(6);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(slot.PLStol[1].IDModif, 0);
+    EXPECT_EQ(slot.PLStol[0].IDModif, 30);
+}
+
+TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
+{
+    Window f([](Settings& s) {
+        // Seven buttons: tables, send, discount card, pay + time sheet, delivery, touch menu.
+        s.setFlag(S::Check_TabelVrem, true);
+        s.setFlag(S::CheckBox_IspDostavka, true);
+        s.setFlag(S::CheckBox_IspSensor, true);
+        s.setFlag(S::CheckBox_AvtoDobav, false);
+    });
+    f.w->OpenMode(WorkModeId::Waiter);
+    WaiterPage* p = f.w->waiterPage();
+    p->Panel_KnopBO->resize(700, p->Panel_KnopBO->height());
+    p->LayoutButtonRow();
+    int shown = 0;
+    for (int i = 0; i < kRowButtonCount; ++i) {
+        QPushButton* b = p->button(static_cast<RowButton>(i));
+        if (!b->isVisibleTo(p->Panel_KnopBO))
+            continue;
+        ++shown;
+        EXPECT_EQ(b->width(), 100) << RowButtonName(static_cast<RowButton>(i));
+    }
+    EXPECT_EQ(shown, 7);
+    f.ws().settings.setFlag(S::CheckBox_UbrKnOpl, true);
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    f.w->OpenMode(WorkModeId::Waiter);
+    EXPECT_TRUE(f.w->ApplySettingsPage());
+    p->Panel_KnopBO->resize(700, p->Panel_KnopBO->height());
+    p->LayoutButtonRow();
+    EXPECT_FALSE(p->button(RowButton::Oplat)->isVisibleTo(p->Panel_KnopBO));
+    EXPECT_EQ(p->button(RowButton::Stoli)->width(), 116);
+}
+
+TEST(MainWindowLayout, GuestPickerAndTotalLabel)
+{
+    Window f([](Settings& s) {
+        s.setFlag(S::CheckBox_Klient, true);
+        s.setInteger(S::SpinEdit_Klient, 4);
+        s.setFlag(S::CheckBox_PokOtdeItogo, true);
+        s.setInteger(S::Value_VisItogo, 60);
+    });
+    WaiterPage* p = f.w->waiterPage();
+    ASSERT_EQ(p->OfficeComboBox_Klient->count(), 4);
+    EXPECT_EQ(p->OfficeComboBox_Klient->itemText(0), QStringLiteral("  1"));
+    EXPECT_EQ(p->OfficeComboBox_Klient->itemText(3), QStringLiteral("  4"));
+    EXPECT_TRUE(p->OfficeComboBox_Klient->isVisibleTo(p));
+    EXPECT_TRUE(p->ButtonLabel34->isVisibleTo(p));
+    EXPECT_EQ(p->totalLabelHeight(), 60);
+    EXPECT_EQ(p->ButtonLabel34->font().pixelSize(), 54);
+}
+
+TEST(MainWindowSettings, ApplyThroughTheControls)
+{
+    Window f;
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    // A protection switched on without passwords is off after apply.
+    f.control<QCheckBox>(S::CheckBox_ParolUdalBl)->setChecked(true);
+    // "не закрывать" without closing allowed stores 0.
+    f.control<QCheckBox>(S::CheckBox_ZakrZak)->setChecked(false);
+    f.page().radioGroup(S::RadioBox_ZakRZak)->button(2)->setChecked(true);
+    // No kitchen-display role at all is the kitchen.
+    for (S role : {S::CheckBox_Kuhn, S::CheckBox_Barmen, S::CheckBox_Oficent, S::CheckBox_Kas})
+        f.control<QCheckBox>(role)->setChecked(false);
+    f.control<QSpinBox>(S::SpinEdit_Klient)->setValue(7);
+    f.steps->trace.clear();
+    ASSERT_TRUE(f.w->ApplySettingsPage());
+    const Settings& s = f.ws().settings;
+    EXPECT_FALSE(s.flag(S::CheckBox_ParolUdalBl));
+    EXPECT_EQ(s.integer(S::RadioBox_ZakRZak), 0);
+    EXPECT_EQ(s.integer(S::KitchenRoles), 1);
+    EXPECT_EQ(s.integer(S::SpinEdit_Klient), 7);
+    EXPECT_EQ(f.w->waiterPage()->OfficeComboBox_Klient->count(), 7);  // views rebuilt
+    EXPECT_EQ(f.steps->trace, (std::vector<QString>{QStringLiteral("log5"), QStringLiteral("save-settings")}));
+    EXPECT_FALSE(f.settingsFile().isEmpty());
+    // The page shows what is in force.
+    EXPECT_FALSE(f.control<QCheckBox>(S::CheckBox_ParolUdalBl)->isChecked());
+}
+
+TEST(MainWindowSettings, FailingApplyLeavesTheFileAndValuesAlone)
+{
+    Window f;
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    ASSERT_TRUE(f.w->ApplySettingsPage());
+    const QByteArray saved = f.settingsFile();
+    ASSERT_FALSE(saved.isEmpty());
+    const Settings before = f.ws().settings;
+
+    f.control<QLineEdit>(S::Edit_Name_Zavd)->setText(QStringLiteral("Ро"));
+    f.control<QSpinBox>(S::SpinEdit_PNPort)->setValue(25);
+    f.steps->trace.clear();
+    EXPECT_FALSE(f.w->ApplySettingsPage());
+    EXPECT_EQ(f.settingsFile(), saved);
+    EXPECT_EQ(f.ws().settings, before);
+    EXPECT_TRUE(f.steps->trace.empty());
+    EXPECT_EQ(f.page().tabs()->currentIndex(), 0);  // main sub-page, at the name field
+
+    // The table question cancelled in file mode: nothing either.
+    f.control<QLineEdit>(S::Edit_Name_Zavd)->setText(QStringLiteral("Ромашка"));
+    f.control<QSpinBox>(S::SpinEdit_KolStolik)->setValue(30);
+    f.prompter.queueAnswer(Answer::Cancel);
+    EXPECT_FALSE(f.w->ApplySettingsPage());
+    EXPECT_EQ(f.settingsFile(), saved);
+    EXPECT_EQ(f.ws().settings.integer(S::SpinEdit_KolStolik), 25);
+
+    // Leaving without apply keeps the old values; the page shows them again next time.
+    f.w->OpenMode(WorkModeId::Waiter);
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    EXPECT_EQ(f.control<QSpinBox>(S::SpinEdit_KolStolik)->value(), 25);
+    EXPECT_EQ(f.control<QSpinBox>(S::SpinEdit_PNPort)->value(), 465);
+}
+
+TEST(MainWindowSettings, ControlsFollowTheCatalogue)
+{
+    Window f;
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    EXPECT_EQ(f.page().tabs()->count(), 7);
+    for (const auto& d : Settings::Catalogue()) {
+        if (d.page == SettingsPage::NoControl || d.id == S::KitchenRoles)
+            continue;
+        EXPECT_NE(f.page().control(d.id), nullptr) << d.name;
+    }
+    // The card window delay is stored in one byte.
+    EXPECT_EQ(f.control<QSpinBox>(S::SpinEdit_ZakrDanSekDK)->maximum(), 255);
+    EXPECT_EQ(f.control<QLineEdit>(S::Edit_IPServer)->maxLength(), 29);
+    EXPECT_EQ(f.control<QLineEdit>(S::PasEdit_ParolA)->echoMode(), QLineEdit::Password);
+    // Enabling rules: server-only fields follow the storage choice, values follow their flag.
+    QButtonGroup* seti = f.page().radioGroup(S::RadioBox_Seti);
+    seti->button(0)->setChecked(true);
+    EXPECT_FALSE(f.page().control(S::Edit_IPServer)->isEnabled());
+    seti->button(2)->setChecked(true);
+    EXPECT_TRUE(f.page().control(S::Edit_IPServer)->isEnabled());
+    f.control<QCheckBox>(S::CheckBox_PokPriv)->setChecked(false);
+    EXPECT_FALSE(f.page().control(S::Edit_FotoPriv)->isEnabled());
+    f.control<QCheckBox>(S::CheckBox_PokPriv)->setChecked(true);
+    EXPECT_TRUE(f.page().control(S::Edit_FotoPriv)->isEnabled());
+}
+
+TEST(MainWindowSettings, ServerModeSmallerHallWithOpenOrdersIsRefused)
+{
+    Window f([](Settings& s) { s.setInteger(S::RadioBox_Seti, 2); });
+    f.ws().hall[24].PLStol[0].PLStol.push_back(AListStolB{});
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    f.control<QSpinBox>(S::SpinEdit_KolStolik)->setValue(20);
+    EXPECT_FALSE(f.w->ApplySettingsPage());
+    EXPECT_EQ(f.ws().settings.integer(S::SpinEdit_KolStolik), 25);
+    EXPECT_FALSE(f.ws().hall[24].PLStol[0].empty());
+}
+
+TEST(MainWindowMisc, AlertHelpAndFullScreen)
+{
+    Window f;
+    AlertWindow* a = f.w->alertWindow();
+    a->AddMessage(QStringLiteral("<script>x</script>"));
+    EXPECT_EQ(a->shownText(), QStringLiteral("&lt;script&gt;x&lt;/script&gt;"));
+    a->AddMessage(QStringLiteral("второе"));
+    emit a->displayTimer().timeout({});
+    EXPECT_EQ(a->shownText(), QStringLiteral("второе"));
+    a->hide();
+    EXPECT_TRUE(a->queue().empty() || a->queue().size() == 1);
+
+    std::vector<QUrl> opened;
+    f.w->setUrlOpener([&opened](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
+    f.w->OpenHelpItem(0);  // no help file: told, nothing opened
+    EXPECT_TRUE(opened.empty());
+    QFile help(f.home.filePath(QStringLiteral("Tavlo_help9.chm")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    f.w->OpenHelpItem(0);
+    f.w->OpenHelpItem(1);
+    f.w->OpenHelpItem(2);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_EQ(opened[1].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(opened[2].scheme(), QStringLiteral("https"));
+
+    const QRect before = f.w->geometry();
+    f.w->SetFullScreen(true);
+    EXPECT_TRUE(f.w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_NE(f.w->geometry(), before);
+    f.w->SetFullScreen(false);
+    EXPECT_FALSE(f.w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(f.w->geometry(), before);
+}

@@ -1,0 +1,107 @@
+// The pages at the two usual screen sizes: no caption is cut and no controls overlap. With
+// TAVLO_SCREENSHOT_DIR set, each page is also written there as a PNG.
+#include "app/ui/MainWindow.h"
+#include "app/ui/SettingsPage.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tavlo;
+
+namespace {
+
+bool IsLeaf(QWidget* w)
+{
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)
+        || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w);
+}
+
+// Problems of the visible controls under `root`.
+QStringList LayoutProblems(QWidget* root)
+{
+    QStringList problems;
+    std::map<QWidget*, std::vector<QWidget*>> byParent;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !IsLeaf(w) || w->parentWidget()->inherits("QComboBox"))
+            continue;
+        byParent[w->parentWidget()].push_back(w);
+        const bool text = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
+            || (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap() && !static_cast<QLabel*>(w)->text().isEmpty());
+        if (text && w->width() < w->sizeHint().width())
+            problems << QStringLiteral("clipped %1 (%2 < %3)").arg(w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName()).arg(w->width()).arg(w->sizeHint().width());
+    }
+    for (const auto& [parent, kids] : byParent)
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            for (std::size_t j = i + 1; j < kids.size(); ++j)
+                if (kids[i]->geometry().intersects(kids[j]->geometry()))
+                    problems << QStringLiteral("overlap %1 / %2").arg(kids[i]->objectName(), kids[j]->objectName());
+    return problems;
+}
+
+void Save(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+}  // namespace
+
+TEST(ScreenLayout, PagesAtBothScreenSizes)
+{
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        QTemporaryDir home;
+        ScriptedPrompter prompter;
+        Clock clock;
+        clock.setFixed(ToDayCount(QDate(2026, 12, 15), QTime(12, 0)));
+        MainWindow w(std::make_unique<Workstation>(home.path() + QLatin1Char('/'), prompter, clock),
+                     std::make_unique<StartupSteps>());
+        auto& s = w.workstation().settings;
+        s.setFlag(SettingId::CheckBox_Klient, true);
+        s.setFlag(SettingId::Panel_IspDanBO, true);
+        s.setFlag(SettingId::CheckBox_PokOtdeItogo, true);
+        AListOB anna;
+        anna.ID = 1;
+        anna.Naim_OB = QStringLiteral("Анна");
+        anna.Otvets = 2;
+        w.workstation().refs.AListOB.push_back(anna);
+        w.resize(size);
+        w.show();
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QApplication::processEvents();
+        EXPECT_TRUE(LayoutProblems(w.centralWidget()).isEmpty()) << "welcome " << tag.toStdString() << ": "
+                                                                 << LayoutProblems(w.centralWidget()).join(u'\n').toStdString();
+        Save(&w, QStringLiteral("welcome-") + tag);
+
+        w.OpenMode(WorkModeId::Waiter);
+        QApplication::processEvents();
+        EXPECT_TRUE(LayoutProblems(w.centralWidget()).isEmpty())
+            << "waiter " << tag.toStdString() << ": " << LayoutProblems(w.centralWidget()).join(u'\n').toStdString();
+        Save(&w, QStringLiteral("waiter-") + tag);
+
+        w.OpenMode(WorkModeId::SettingsMode);
+        QTabWidget* tabs = w.settingsPage()->tabs();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            const QStringList problems = LayoutProblems(tabs->currentWidget());
+            EXPECT_TRUE(problems.isEmpty()) << "settings tab " << i << " " << tag.toStdString() << ": "
+                                            << problems.join(u'\n').toStdString();
+            Save(&w, QStringLiteral("settings-%1-").arg(i + 1) + tag);
+        }
+        w.hide();
+    }
+}
