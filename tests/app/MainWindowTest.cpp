@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -276,7 +277,8 @@ TEST(MainWindowKeys, TypedModifierGoesToSelectedLines)
 TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
 {
     Window f([](Settings& s) {
-        // Seven buttons: tables, send, discount card, pay + time sheet, delivery, touch menu.
+        // Six buttons: touch menu, time sheet, tables, delivery, discount card, pay. "Отправить
+        // Заказ" stays hidden: in file mode orders are always added automatically.
         s.setFlag(S::Check_TabelVrem, true);
         s.setFlag(S::CheckBox_IspDostavka, true);
         s.setFlag(S::CheckBox_IspSensor, true);
@@ -284,25 +286,33 @@ TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
     });
     f.w->OpenMode(WorkModeId::Waiter);
     WaiterPage* p = f.w->waiterPage();
-    p->Panel_KnopBO->resize(700, p->Panel_KnopBO->height());
+    // The row lives in a layout: its width is whatever the shown window gives it.
+    f.w->resize(1280, 900);
+    f.w->show();
+    QCoreApplication::processEvents();
     p->LayoutButtonRow();
+    const int rowWidth = p->Panel_KnopBO->width();
+    ASSERT_GT(rowWidth, 0);
     int shown = 0;
     for (int i = 0; i < kRowButtonCount; ++i) {
         QPushButton* b = p->button(static_cast<RowButton>(i));
         if (!b->isVisibleTo(p->Panel_KnopBO))
             continue;
         ++shown;
-        EXPECT_EQ(b->width(), 100) << RowButtonName(static_cast<RowButton>(i));
+        EXPECT_EQ(b->width(), rowWidth / 6) << RowButtonName(static_cast<RowButton>(i));
     }
-    EXPECT_EQ(shown, 7);
+    EXPECT_EQ(shown, 6);
+    EXPECT_FALSE(p->button(RowButton::DobZak)->isVisibleTo(p->Panel_KnopBO));
+
+    // Hiding the pay button gives its share to the others.
     f.ws().settings.setFlag(S::CheckBox_UbrKnOpl, true);
     f.w->OpenMode(WorkModeId::SettingsMode);
     f.w->OpenMode(WorkModeId::Waiter);
     EXPECT_TRUE(f.w->ApplySettingsPage());
-    p->Panel_KnopBO->resize(700, p->Panel_KnopBO->height());
+    QCoreApplication::processEvents();
     p->LayoutButtonRow();
     EXPECT_FALSE(p->button(RowButton::Oplat)->isVisibleTo(p->Panel_KnopBO));
-    EXPECT_EQ(p->button(RowButton::Stoli)->width(), 116);
+    EXPECT_EQ(p->button(RowButton::Stoli)->width(), p->Panel_KnopBO->width() / 5);
 }
 
 TEST(MainWindowLayout, GuestPickerAndTotalLabel)
