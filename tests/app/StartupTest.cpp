@@ -1,5 +1,11 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/SettingsPage.h"
+#include "storage/ui/EstablishmentPanel.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QTreeWidget>
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -334,4 +340,23 @@ TEST(Startup, FirstStaffRecordBecomesCurrentAndDishIdsContinue)
     EXPECT_EQ(w.workstation().currentStaff.ID, 7);
     EXPECT_EQ(w.workstation().currentStaff.Naim_OB, QStringLiteral("Ольга"));
     EXPECT_EQ(w.workstation().refs.nextLocalDishId, 43);
+}
+
+TEST(Startup, EstablishmentPanelSitsOnTheDatabasePageAndFollowsTheStorageMode)
+{
+    Fixture f;
+    MainWindow& w = f.start();
+    EstablishmentPanel* panel = w.establishmentPanel();
+    ASSERT_NE(panel, nullptr);
+    QWidget* dbPage = w.findChild<QWidget*>(QStringLiteral("TabSheet_BD"));
+    ASSERT_NE(dbPage, nullptr);
+    EXPECT_TRUE(dbPage->isAncestorOf(panel));
+    EXPECT_FALSE(panel->list()->isEnabled());  // file mode
+
+    QButtonGroup* mode = w.settingsPage()->radioGroup(SettingId::RadioBox_Seti);
+    ASSERT_NE(mode, nullptr);
+    mode->button(2)->click();
+    EXPECT_TRUE(panel->list()->isEnabled());
+    mode->button(0)->click();
+    EXPECT_FALSE(panel->list()->isEnabled());
 }

@@ -1,5 +1,7 @@
 #include "app/ui/MainWindow.h"
 
+#include "storage/ui/EstablishmentPanel.h"
+
 #include "app/SettingsPageApply.h"
 #include "app/WindowRules.h"
 #include "app/ui/AlertWindow.h"
@@ -173,6 +175,19 @@ void MainWindow::buildUi()
     }
     setCentralWidget(pages_);
     connect(settings_, &SettingsPageView::applyRequested, this, [this] { ApplySettingsPage(); });
+    // The establishment list and the connection buttons sit on the database sub-page.
+    establishments_ = new EstablishmentPanel(*ws_, settings_);
+    establishments_->setObjectName(QStringLiteral("ExPanel_BD"));
+    establishments_->setPageAccess([this] { return settings_->Take(ws_->settings); },
+                                   [this](const QString& file) { settings_->SetText(S::Edit_FileBD, file); });
+    settings_->AddToPage(SettingsPage::Database, establishments_);
+    establishments_->setServerMode(ws_->serverMode());
+    connect(settings_, &SettingsPageView::serverModeChanged, establishments_, &EstablishmentPanel::setServerMode);
+    connect(establishments_, &EstablishmentPanel::currentEstablishmentChanged, this, [this] {
+        for (S id : {S::Edit_Name_Firm, S::Edit_Name_Zavd, S::Edit_INN_Zavd, S::Edit_Adr_Zavd, S::Edit_Dolz1,
+                     S::Edit_FIO1, S::Edit_Dolz2, S::Edit_FIO2, S::Edit_Dolz3, S::Edit_FIO3})
+            settings_->SetText(id, ws_->settings.text(id));
+    });
     connect(waiter_, &WaiterPage::tableClicked, this, &MainWindow::SelectTable);
     connect(waiter_, &WaiterPage::rememberTotalHeight, this,
             [this](int h) { ws_->settings.setInteger(S::Value_VisItogo, h); });

@@ -24,6 +24,7 @@ namespace tavlo {
 
 class AlertWindow;
 class SettingsPageView;
+class EstablishmentPanel;
 class WaiterPage;
 
 // Pages of PageControl1.
@@ -80,6 +81,7 @@ public:
     int statusPanelWidth(int panel) const;
     WaiterPage* waiterPage() const { return waiter_; }
     SettingsPageView* settingsPage() const { return settings_; }
+    EstablishmentPanel* establishmentPanel() const { return establishments_; }
     AlertWindow* alertWindow() const { return alert_; }
     const TypedNumberEntry& typedEntry() const { return typed_; }
     QAction* action(const QString& name) const;
@@ -143,6 +145,7 @@ private:
     QLabel* welcomePicture_ = nullptr;
     WaiterPage* waiter_ = nullptr;
     SettingsPageView* settings_ = nullptr;
+    EstablishmentPanel* establishments_ = nullptr;
     AlertWindow* alert_ = nullptr;
     QWidget* adminTypeList_ = nullptr;
     std::vector<QPushButton*> cashLinks_;

@@ -284,6 +284,7 @@ SettingsPageView::SettingsPageView(QWidget* parent)
             }
         }
         col->addStretch(1);
+        pageColumns_[static_cast<std::size_t>(info.page)] = col;
         scroll->setWidget(content);
         tabs_->addTab(scroll, Utf8(info.title));
     }
@@ -596,12 +597,28 @@ void SettingsPageView::updateEnabling()
     for (S id : kServerOnly)
         if (QWidget* w = control(id))
             w->setEnabled(server);
+    emit serverModeChanged(server);
     // While automatic, the program picks the kitchen period itself.
     if (QWidget* w = control(S::SpinEdit_AvtoObovKI))
         w->setEnabled(!checked(S::CheckBox_AvtoObovK));
     // The layout report has no mail form.
     if (QWidget* w = control(S::CheckBox_OtprOtchMail))
         w->setEnabled(!radioGroup(S::RadioBox_ZK) || radioGroup(S::RadioBox_ZK)->checkedId() != 1);
+}
+
+void SettingsPageView::AddToPage(SettingsPage page, QWidget* w)
+{
+    QVBoxLayout* col = pageColumns_[static_cast<std::size_t>(page)];
+    if (!col)
+        return;
+    // Before the closing stretch.
+    col->insertWidget(std::max(0, col->count() - 1), w);
+}
+
+void SettingsPageView::SetText(SettingId id, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(control(id)))
+        e->setText(text);
 }
 
 }  // namespace tavlo

@@ -11,6 +11,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QScrollArea;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace tavlo {
 
@@ -33,8 +34,15 @@ public:
     QTabWidget* tabs() const { return tabs_; }
     QScrollArea* scrollArea(int tab) const;
 
+    // Places a widget of another subsystem at the end of a sub-page.
+    void AddToPage(SettingsPage page, QWidget* w);
+    // Sets a text control without touching the others (e.g. a file chosen by a button).
+    void SetText(SettingId id, const QString& text);
+
 signals:
     void applyRequested();
+    // "серверную" checked or unchecked on the page (not yet applied).
+    void serverModeChanged(bool server);
     void skinRequested();
 
 private:
@@ -53,6 +61,7 @@ private:
     const Entry& entry(SettingId id) const { return entries_[static_cast<std::size_t>(id)]; }
 
     QTabWidget* tabs_ = nullptr;
+    std::array<QVBoxLayout*, 8> pageColumns_{};
     std::array<Entry, kSettingCount> entries_{};
 };
 
