@@ -194,15 +194,15 @@ TEST(MainWindowKeys, TypedTableNumbers)
 {
     Window f;
     f.w->OpenMode(WorkModeId::Waiter);
-    // Ctrl, 1, 2 and the timer runs out: table 12.
-    f.w->workstation().hall[12].PozZak = 2;
+    // Ctrl, 1, 2 and the timer runs out: the table numbered 12 (index 11).
+    f.w->workstation().hall[11].PozZak = 2;
     f.key(Qt::Key_Control, Qt::ControlModifier);
     EXPECT_TRUE(f.w->Timer2().isActive());
     f.digit(1);
     f.digit(2);
     EXPECT_EQ(f.ws().CurrentTable, 0);
     emit f.w->Timer2().timeout({});
-    EXPECT_EQ(f.ws().CurrentTable, 12);
+    EXPECT_EQ(f.ws().CurrentTable, 11);
     EXPECT_EQ(f.ws().CurrentSlot, 2);
     EXPECT_FALSE(f.w->Timer2().isActive());
     EXPECT_EQ(f.w->waiterPage()->Label_Stol->text(), QStringLiteral("Заказ столика №12"));
@@ -212,13 +212,13 @@ TEST(MainWindowKeys, TypedTableNumbers)
     f.digit(4);
     f.digit(0);
     emit f.w->Timer2().timeout({});
-    EXPECT_EQ(f.ws().CurrentTable, 12);
+    EXPECT_EQ(f.ws().CurrentTable, 11);
 
     // Page Down, 7, Enter ends at once; digits after the entry are ordinary keys.
     f.key(Qt::Key_PageDown);
     f.digit(7);
     f.key(Qt::Key_Return);
-    EXPECT_EQ(f.ws().CurrentTable, 7);
+    EXPECT_EQ(f.ws().CurrentTable, 6);
     EXPECT_FALSE(f.w->Timer2().isActive());
     f.digit(5);
     EXPECT_FALSE(f.w->typedEntry().active());
@@ -229,7 +229,7 @@ TEST(MainWindowKeys, TypedTableNumbers)
     f.digit(3);
     f.key(Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));  // same instant as the previous digit
     f.key(Qt::Key_Return);
-    EXPECT_EQ(f.ws().CurrentTable, 3);
+    EXPECT_EQ(f.ws().CurrentTable, 2);
 
     // Outside waiter mode nothing is typed.
     f.w->OpenMode(WorkModeId::Admin);

@@ -202,6 +202,9 @@ void MainWindow::buildUi()
         connect(a, &QAction::triggered, this, [this, i] { OpenMode(static_cast<WorkModeId>(i), true); });
         modeActions_[i] = a;
     }
+    // The mode items keep a row of their own, so a small screen never hides one behind the
+    // overflow arrow.
+    addToolBarBreak();
     auto* saveBar = addToolBar(QStringLiteral("ToolBarEx2"));
     saveBar->setObjectName(QStringLiteral("ToolBarEx2"));
     saveBar->setMovable(false);
@@ -218,8 +221,6 @@ void MainWindow::buildUi()
         auto* a = helpBar_->addAction(QString::fromUtf8(helpItems[i]).trimmed(), this, [this, i] { OpenHelpItem(i); });
         a->setToolTip(QString::fromUtf8(helpItems[i]));
         a->setObjectName(QStringLiteral("HelpItem%1").arg(i));
-        if (i == 1)
-            helpMiddle_ = a;
     }
 
     for (int i = 0; i < 3; ++i) {
@@ -419,7 +420,8 @@ void MainWindow::SelectTable(int table)
     ws_->CurrentTable = table;
     const int slot = ws_->hall[table].PozZak;
     ws_->CurrentSlot = slot > 9 ? 0 : slot;
-    waiter_->Label_Stol->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table));
+    // Tables are shown to people counted from 1.
+    waiter_->Label_Stol->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table + 1));
     // The order list shows the current slot's lines.
     auto* list = waiter_->ListView3;
     list->clear();

@@ -137,7 +137,6 @@ private:
     QStackedWidget* pages_ = nullptr;
     QToolBar* modeBar_ = nullptr;
     QToolBar* helpBar_ = nullptr;
-    QAction* helpMiddle_ = nullptr;
     std::array<QAction*, 5> modeActions_{};
     std::array<QLabel*, 3> statusPanels_{};
     QProgressBar* kitchenGauge_ = nullptr;

@@ -170,8 +170,9 @@ void MainWindow::finishTypedEntry()
     timer2_.stop();
     const TypedNumber t = typed_.Finish();
     if (t.kind == TypedKind::Table) {
+        // The typed number is the one on the table (index + 1).
         if (t.number >= 1 && t.number <= ws_->settings.integer(S::SpinEdit_KolStolik))
-            SelectTable(t.number);
+            SelectTable(t.number - 1);
     } else if (t.kind == TypedKind::Modifier) {
         assignModifier(t.number);
     }
@@ -235,11 +236,6 @@ void MainWindow::returnFocus()
 
 void MainWindow::layoutWindow()
 {
-    // A narrow window keeps help and the web site only.
-    if (width() < 900 && helpBar_->actions().size() == 3) {
-        helpBar_->removeAction(helpMiddle_);
-        helpBar_->setFixedWidth(196);
-    }
     waiter_->LayoutButtonRow();
 }
 
