@@ -81,7 +81,7 @@ protected:
         AListTip empty;
         empty.ID = 2;
         ws.refs.AListTip = {t, empty};
-        ws.refs.AListOB = {{7, QStringLiteral("Анна"), 2, 0x00FF00, QStringLiteral("1234"), QString(), false}};
+        ws.refs.AListOB = {{7, QStringLiteral("Анна"), 2, 0x00FF00, QStringLiteral("8642"), QString(), false}};
         ws.refs.DiscountLevels = {{1, 1000.5, 5, false}};
         AListKlSkid k;
         k.ID = 3;
@@ -120,7 +120,7 @@ TEST_F(SettingsToolTest, PasswordsAreLeftOutUnlessAsked)
     const Result dump = Tool({QStringLiteral("dump"), QStringLiteral("settings"), Path("in.tv9")});
     ASSERT_EQ(dump.exitCode, 0);
     EXPECT_FALSE(dump.out.contains("4711"));
-    EXPECT_FALSE(dump.out.contains("1234"));
+    EXPECT_FALSE(dump.out.contains("8642"));  // the staff password
     EXPECT_FALSE(dump.out.contains("PasEdit_ParolA"));
 }
 
