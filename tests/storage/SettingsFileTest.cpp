@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -592,4 +593,21 @@ TEST(SettingsFile, FailedWriteInAReadOnlyFolderLeavesTheFileUntouched)
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Ошибка сохранения данных. Данные не сохранены.")});
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// The same failure for any user: a folder in the file's place cannot be replaced.
+TEST(SettingsFile, FailedWriteKeepsDirtyTellsTheUserAndIsRetried)
+{
+    Station a;
+    ASSERT_TRUE(QDir(a.dir.path()).mkdir(QStringLiteral("Posl.tv9")));
+    a.ws.SettingsDirty = true;
+    EXPECT_FALSE(a.save());
+    EXPECT_TRUE(a.ws.SettingsDirty);
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Ошибка сохранения данных. Данные не сохранены.")});
+    EXPECT_TRUE(QFileInfo(a.path()).isDir());
+
+    ASSERT_TRUE(QDir(a.dir.path()).rmdir(QStringLiteral("Posl.tv9")));
+    EXPECT_TRUE(a.save());
+    EXPECT_FALSE(a.ws.SettingsDirty);
+    EXPECT_TRUE(QFileInfo(a.path()).isFile());
 }
