@@ -6,6 +6,7 @@
 #include "storage/JsonRecords.h"
 #include "storage/SafeFile.h"
 #include "storage/SettingsFile.h"
+#include "storage/SettingsRecords.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -26,136 +27,6 @@ int Fail(const QString& message)
 }
 
 // ---- Lists: one field description per record, used in both directions ---------------------------
-
-// Visits a password field only when passwords are wanted.
-template <class V>
-void Secret(V& v, bool withPasswords, const char* key, QString& value, int limit)
-{
-    if (withPasswords)
-        v.text(key, value, limit);
-}
-
-template <class V>
-void DishFields(V& v, AListBl& b)
-{
-    v.i32("ID", b.ID);
-    v.f64("DAT_IZM", b.DAT_IZM);
-    v.flag("Blud_Isp", b.Blud_Isp);
-    v.text("Naim_Bl", b.Naim_Bl, 149);
-    if constexpr (V::kReading)
-        b.Naim_nBl = b.Naim_Bl;
-    v.text("Strih", b.Strih, 59);
-    v.f64("Porciy", b.Porciy);
-    v.text("Naim_ED", b.Naim_ED, 29);
-    v.f64("Cena", b.Cena);
-    v.f64("CenaKalk", b.CenaKalk);
-    v.f64("KolSL", b.KolSL);
-    v.u8("Otvets", b.Otvets);
-    v.i32("OtvKuh", b.OtvKuh);
-    v.text("Foto", b.Foto, 299);
-    v.flag("NotSkid", b.NotSkid);
-    v.u8("PostSkid", b.PostSkid);
-    v.flag("ObzModif", b.ObzModif);
-    v.flag("Beskon", b.Beskon);
-}
-
-template <class V>
-void Lists(V& v, ReferenceData& d, bool withPasswords)
-{
-    v.list("AListTip", d.AListTip, 0, [](V& v, AListTip& t) {
-        v.i32("ID", t.ID);
-        v.f64("DAT_IZM", t.DAT_IZM);
-        v.flag("Tip_Isp", t.Tip_Isp);
-        v.text("Naim_Tip", t.Naim_Tip, 99);
-        v.u8("N_Yarl", t.N_Yarl);
-        v.list("AListBl", t.Bludi, 0, [](V& v, AListBl& b) { DishFields(v, b); });
-    });
-    v.list("AListEdIzm", d.AListEdIzm, 0, [](V& v, AListEdIzm& e) {
-        v.i32("ID_ED", e.ID_ED);
-        v.text("Naim_ED", e.Naim_ED, 29);
-    });
-    v.list("AListModif", d.AListModif, 0, [](V& v, AListModif& m) {
-        v.i32("ID", m.ID);
-        v.text("Modif", m.Modif, 99);
-    });
-    v.list("AListOB", d.AListOB, 0, [&](V& v, AListOB& o) {
-        v.i32("ID", o.ID);
-        v.text("Naim_OB", o.Naim_OB, 149);
-        v.u8("Otvets", o.Otvets);
-        std::int32_t color = static_cast<std::int32_t>(o.Color);
-        v.i32("Color", color);
-        o.Color = static_cast<std::uint32_t>(color);
-        Secret(v, withPasswords, "Parol", o.Parol, 29);
-        v.text("Foto", o.Foto, 299);
-    });
-    v.list("AListKuh", d.AListKuh, 0, [&](V& v, AListKuh& k) {
-        v.i32("ID", k.ID);
-        v.text("Povar", k.Povar, 99);
-        std::int32_t color = static_cast<std::int32_t>(k.Color);
-        v.i32("Color", color);
-        k.Color = static_cast<std::uint32_t>(color);
-        Secret(v, withPasswords, "Parol", k.Parol, 29);
-        v.text("Printr", k.Printr, 299);
-        v.text("FilChk", k.FilChk, 299);
-    });
-    v.list("DiscountLevels", d.DiscountLevels, 0, [](V& v, DiscountLevel& l) {
-        v.i32("ID", l.ID);
-        v.f64("Summa", l.Summa);
-        v.u8("Skidka", l.Skidka);
-    });
-    v.list("AListKlSkid", d.AListKlSkid, 0, [](V& v, AListKlSkid& k) {
-        v.i32("ID", k.ID);
-        v.f64("DatS", k.DatS);
-        v.f64("DAT_IZM", k.DAT_IZM);
-        v.text("FIO", k.FIO, 149);
-        v.text("Adres", k.Adres, 199);
-        v.text("Foto", k.Foto, 299);
-        v.text("Tel", k.Tel, 69);
-        v.text("Email", k.Email, 99);
-        v.text("Kod", k.Kod, 59);
-        v.u8("Skidka", k.Skidka);
-        v.f64("Avans", k.Avans);
-        v.i32("DR", k.DR);
-        v.f64("Summa", k.Summa);
-        v.f64("UtogSm", k.UtogSm);
-        v.i32("DatRas", k.DatRas);
-    });
-    v.list("AListPrimUdalBl", d.AListPrimUdalBl, 0, [](V& v, AListPrimUdalBl& p) {
-        v.i32("ID", p.ID);
-        v.text("Prim", p.Prim, 299);
-    });
-    v.list("AListDost", d.AListDost, 0, [](V& v, AListDost& x) {
-        v.i32("ID", x.ID);
-        v.i32("ID_KL", x.ID_KL);
-        v.text("SpDost", x.SpDost, 99);
-        v.text("Prim", x.Prim, 299);
-    });
-    v.list("AListDostKl", d.AListDostKl, 0, [](V& v, AListDostKl& x) {
-        v.i32("ID", x.ID);
-        v.text("Tel", x.Tel, 69);
-        v.text("FIO", x.FIO, 149);
-        v.text("Adr", x.Adr, 199);
-    });
-    v.list("AListBron", d.AListBron, 0, [](V& v, AListBron& x) {
-        v.i32("ID", x.ID);
-        v.i32("Stol", x.Stol);
-        v.f64("DatVrem", x.DatVrem);
-        v.u8("Prodolz", x.Prodolz);
-        v.u8("KGost", x.KGost);
-        v.text("Prim", x.Prim, 299);
-    });
-    v.list("AListMYzik", d.AListMYzik, 0, [](V& v, AListMYzik& x) {
-        v.i32("ID", x.ID);
-        v.text("Name", x.Name, 99);
-        v.text("Flag", x.Flag, 299);
-        v.text("Chek", x.Chek, 299);
-    });
-    v.list("AListMYBl", d.AListMYBl, 0, [](V& v, AListMYBl& x) {
-        v.i32("ID", x.ID);
-        v.text("Name_Bl", x.Name_Bl, 149);
-        v.text("Name_MY", x.Name_MY, 149);
-    });
-}
 
 template <class V>
 void Tables(V& v, std::vector<StoredTable>& tables)
@@ -251,7 +122,7 @@ QJsonObject ToJson(SettingsFileContent& c, bool withPasswords)
 
     json::WriteVisitor w(o);
     Tables(w, c.tables);
-    Lists(w, c.refs, withPasswords);
+    records::SettingsLists(w, c.refs, withPasswords, false);
     return o;
 }
 
@@ -304,7 +175,7 @@ SettingsFileContent FromJson(const QJsonObject& o)
 
     json::ReadVisitor v(o);
     Tables(v, c.tables);
-    Lists(v, c.refs, true);
+    records::SettingsLists(v, c.refs, true, false);
     return c;
 }
 
