@@ -165,4 +165,16 @@ std::optional<std::uint8_t> AskPermanentDiscount(const Settings& s, bool backOff
     return static_cast<std::uint8_t>(std::min(whole, 100.0));
 }
 
+bool IzmSkidka_Tip(std::vector<AListBl>& dishes, const Settings& s, bool backOffice, OrderCommandHost& host)
+{
+    const std::optional<std::uint8_t> percent = AskPermanentDiscount(s, backOffice, host);
+    if (!percent)
+        return false;
+    for (auto& dish : dishes) {
+        dish.PostSkid = *percent;
+        dish.Blud_Izm = true;
+    }
+    return true;
+}
+
 }  // namespace tavlo

@@ -5,6 +5,7 @@
 // OrderCommandHost.
 
 #include "app/Clock.h"
+#include "model/Catalogue.h"
 #include "model/Hall.h"
 #include "storage/OperationLog.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tavlo {
 
@@ -109,17 +111,6 @@ bool ServiceCommandAvailable(const AListStol& slot, const Settings& s);
 std::optional<std::uint8_t> AskPermanentDiscount(const Settings& s, bool backOffice, OrderCommandHost& host);
 
 // Every dish of the type gets the permanent discount and is marked changed (Blud_Izm).
-template <typename DishList>
-bool IzmSkidka_Tip(DishList& dishes, const Settings& s, bool backOffice, OrderCommandHost& host)
-{
-    const std::optional<std::uint8_t> percent = AskPermanentDiscount(s, backOffice, host);
-    if (!percent)
-        return false;
-    for (auto& dish : dishes) {
-        dish.PostSkid = *percent;
-        dish.Blud_Izm = true;
-    }
-    return true;
-}
+bool IzmSkidka_Tip(std::vector<AListBl>& dishes, const Settings& s, bool backOffice, OrderCommandHost& host);
 
 }  // namespace tavlo

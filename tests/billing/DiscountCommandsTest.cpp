@@ -302,13 +302,6 @@ TEST_F(OrderCommands, ServiceRefusals)
     ExpectUntouched(before);
 }
 
-namespace {
-struct Dish {
-    std::uint8_t PostSkid = 0;
-    bool Blud_Izm = false;
-};
-}  // namespace
-
 TEST_F(OrderCommands, PermanentDiscountOfADishType)
 {
     const struct {
@@ -330,11 +323,14 @@ TEST_F(OrderCommands, PermanentDiscountOfADishType)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.value_or(QStringLiteral("<cancel>")).toStdString());
         settings.setFlag(SettingId::CheckBox_IspEdinMenu, c.sharedMenu);
-        std::vector<Dish> dishes(3, Dish{5, false});
+        AListBl dish;
+        dish.PostSkid = 5;
+        dish.Blud_Izm = false;
+        std::vector<AListBl> dishes(3, dish);
         host.answers = {c.typed};
         const bool changed = IzmSkidka_Tip(dishes, settings, c.backOffice, host);
         EXPECT_EQ(changed, c.percent.has_value());
-        for (const Dish& d : dishes) {
+        for (const AListBl& d : dishes) {
             EXPECT_EQ(d.PostSkid, c.percent.value_or(5));
             EXPECT_EQ(d.Blud_Izm, c.percent.has_value());
         }
