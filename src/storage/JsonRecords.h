@@ -40,7 +40,8 @@ private:
 class ReadVisitor {
 public:
     static constexpr bool kReading = true;
-    explicit ReadVisitor(const QJsonObject& o) : o_(o) {}
+    // Holds its own (implicitly shared) copy: callers pass temporaries such as e.toObject().
+    explicit ReadVisitor(QJsonObject o) : o_(std::move(o)) {}
 
     void u8(const char* k, std::uint8_t& v) { if (has(k)) v = static_cast<std::uint8_t>(get(k).toInt()); }
     void flag(const char* k, bool& v)
@@ -67,7 +68,7 @@ public:
 private:
     bool has(const char* k) const { return o_.contains(QLatin1String(k)); }
     QJsonValue get(const char* k) const { return o_.value(QLatin1String(k)); }
-    const QJsonObject& o_;
+    QJsonObject o_;
 };
 
 }  // namespace tavlo::json
