@@ -3,7 +3,7 @@
 // count changed, the operation log and the settings file, in that order.
 
 #include "app/Startup.h"
-#include "storage/SettingsApply.h"
+#include "settings/SettingsApply.h"
 
 namespace tavlo {
 

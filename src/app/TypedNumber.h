@@ -2,7 +2,7 @@
 // Number typed on the waiter page after a starter key (Ctrl, Page Up/Down or numpad + for a
 // table, Shift for a modifier). The window's 1500 ms timer ends the entry; Enter ends it early.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 
 #include <QString>
 

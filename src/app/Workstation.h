@@ -2,14 +2,14 @@
 // The workstation: owns the hall, the settings, every list and the run-time state for the life of
 // the process. The main window is a thin shell around it.
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
+#include "platform/Clock.h"
+#include "platform/Prompts.h"
 #include "model/Hall.h"
 #include "model/Cash.h"
 #include "model/ReferenceData.h"
 #include "storage/Connection.h"
 #include "storage/StateRecords.h"
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #include "billing/BillTotals.h"
 
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "billing/BillTotals.h"
 #include "billing/Money.h"
 #include "i18n/Texts.h"
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // only it has (password prompt, keypad or input box, customer display, refresh timer) through
 // OrderCommandHost.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 #include "model/Catalogue.h"
 #include "model/Hall.h"
 #include "storage/OperationLog.h"

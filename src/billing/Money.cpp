@@ -1,6 +1,6 @@
 #include "billing/Money.h"
 
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The cash journal (one record per paid bill or cash movement), day-close summaries and returns.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 #include "model/Hall.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The menu: dish types with their dishes, units and modifiers.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 #include "model/Hall.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Discount cards, cumulative discount levels, deliveries and reservations.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 
 #include <QString>
 #include <cstdint>

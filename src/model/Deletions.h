@@ -1,7 +1,7 @@
 #pragma once
 // Dishes deleted from orders, and the known deletion reasons.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "model/Hall.h"
 
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 namespace tavlo {
 

@@ -2,7 +2,7 @@
 // The dining room in memory: 301 tables, each with ten order slots, each slot with its lines.
 // The database and the hall-state file are copies of this tree.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // Staff members and their time sheet.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 
 #include <QString>
 #include <cstdint>

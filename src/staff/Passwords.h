@@ -2,7 +2,7 @@
 // Operation passwords: the digit filter and the switchable protections, each a flag with up to
 // two alternative passwords.
 
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QString>
 #include <optional>

@@ -5,7 +5,7 @@
 // reads past its buffer; a violation throws FileFormatError and the caller rejects the whole file.
 
 #include "storage/Lzss.h"
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

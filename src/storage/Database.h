@@ -2,7 +2,7 @@
 // Conventions every statement of server mode follows: the shared clock, change stamps, new ids,
 // and the connection parameters built from the workstation's settings.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 #include "storage/FirebirdConnection.h"
 #include "storage/FirebirdQuery.h"
 

@@ -3,7 +3,7 @@
 // their own in the program folder, readable and writable by the owner only. Neither value is
 // ever logged or shown.
 
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QString>
 #include <optional>

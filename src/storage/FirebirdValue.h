@@ -2,7 +2,7 @@
 // Values exchanged with the database, the day-count form of server timestamps, and the translation
 // of ":name" parameters into the positional markers Firebird understands.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // log.tv9: the operation log of a local-file workstation, one record per logged action, appended
 // as actions happen and pruned at start-up. Texts are 8-bit (Windows-1251), at most 255 characters.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // one only when complete, so a crash or a full disk never leaves a half-written file; a file that
 // cannot be read is moved aside instead of being overwritten by defaults.
 
-#include "app/Clock.h"
+#include "platform/Clock.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "app/Workstation.h"
 #include "i18n/Texts.h"
 #include "storage/SafeFile.h"
-#include "storage/SettingsApply.h"
+#include "settings/SettingsApply.h"
 
 #include <QDir>
 #include <QFile>

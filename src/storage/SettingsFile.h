@@ -8,7 +8,7 @@
 
 #include "model/ReferenceData.h"
 #include "storage/BinaryIO.h"
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

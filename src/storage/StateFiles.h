@@ -2,8 +2,8 @@
 // What the local state files need from the workstation: the program folder, the prompter for
 // notices and the clock. Also the notice shown when an unreadable file was moved aside.
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
+#include "platform/Clock.h"
+#include "platform/Prompts.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #include "billing/BillTotals.h"
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "billing/DiscountCommands.h"
 #include "billing/BillTotals.h"
 #include "i18n/Texts.h"
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <gtest/gtest.h>
 

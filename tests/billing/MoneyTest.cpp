@@ -1,5 +1,5 @@
 #include "billing/Money.h"
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <gtest/gtest.h>
 

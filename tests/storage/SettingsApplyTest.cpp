@@ -1,7 +1,7 @@
-#include "app/Prompts.h"
+#include "platform/Prompts.h"
 #include "i18n/Texts.h"
 #include "staff/Passwords.h"
-#include "storage/SettingsApply.h"
+#include "settings/SettingsApply.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The settings page TabSheet_Nastr: seven sub-pages generated from the settings catalogue, one
 // control a setting. The page only edits its controls; Take() hands a candidate to the apply.
 
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QWidget>
 #include <array>

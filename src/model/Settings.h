@@ -53,7 +53,7 @@ std::uint32_t ColorToWin(const QColor& c);
 
 enum class SettingId : std::uint16_t {
 #define TAVLO_SETTING(name, kind, page, defNum, defText, minV, maxV, maxLen, caption) name,
-#include "storage/SettingsList.inc"
+#include "model/SettingsList.inc"
 #undef TAVLO_SETTING
     Count_
 };

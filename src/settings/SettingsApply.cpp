@@ -1,6 +1,6 @@
-#include "storage/SettingsApply.h"
+#include "settings/SettingsApply.h"
 
-#include "app/Prompts.h"
+#include "platform/Prompts.h"
 #include "i18n/Texts.h"
 #include "staff/Passwords.h"
 #include "storage/SqlText.h"

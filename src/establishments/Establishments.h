@@ -4,7 +4,7 @@
 // database as a bound parameter.
 
 #include "storage/FirebirdConnection.h"
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QString>
 #include <array>

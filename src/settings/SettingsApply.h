@@ -3,7 +3,7 @@
 // and then put in force all at once. Side effects that belong to other subsystems (operation
 // log, language, hall, window, timers, connection) are returned for the caller to run.
 
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QString>
 #include <optional>

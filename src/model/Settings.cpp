@@ -1,4 +1,4 @@
-#include "storage/Settings.h"
+#include "model/Settings.h"
 
 #include <QHash>
 #include <array>
@@ -14,7 +14,7 @@ struct ChoiceRow {
 
 const ChoiceRow kChoiceRows[] = {
 #define TAVLO_CHOICE(setting, code, control, caption) {SettingId::setting, {code, #control, caption}},
-#include "storage/SettingsChoices.inc"
+#include "model/SettingsChoices.inc"
 #undef TAVLO_CHOICE
 };
 
@@ -28,7 +28,7 @@ struct Catalogue {
         rows = {
 #define TAVLO_SETTING(name, kind, page, defNum, defText, minV, maxV, maxLen, caption) \
     {SettingId::name, #name, SettingKind::kind, SettingsPage::page, double(defNum), defText, double(minV), double(maxV), maxLen, caption, {}},
-#include "storage/SettingsList.inc"
+#include "model/SettingsList.inc"
 #undef TAVLO_SETTING
         };
         // Group the radio buttons of each choice setting so that each descriptor gets one span.
