@@ -95,7 +95,6 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
     if (ws.db.endProgram)
         return StartPlan{};
     // 10. establishment filter; next dish id in file mode.
-    ws.BuildEstablishmentFilter();
     if (!ws.serverMode())
         ws.refs.nextLocalDishId = ws.refs.ComputeNextLocalDishId();
     // 11. current staff member, history; language again when the settings changed it.

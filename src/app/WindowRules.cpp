@@ -63,24 +63,17 @@ QString KitchenTitle()
     return QStringLiteral("Tavlo 2.09") + QStringLiteral(" - ") + QStringLiteral("Кухня") + QStringLiteral("  ");
 }
 
-bool CheckPassword(bool flag, const QString& entry, const QString& password1, const QString& password2)
-{
-    if (!flag)
-        return true;
-    return PasswordMatches(NormalizeDigits(entry), password1, password2);
-}
-
-std::optional<ModeProtection> ProtectionOfMode(WorkModeId mode)
+const Protection* ProtectionOfMode(WorkModeId mode)
 {
     switch (mode) {
     case WorkModeId::Admin:
-        return ModeProtection{S::CheckBox_ParolA, S::PasEdit_ParolA, S::PasEdit_ParolA2};
+        return FindProtection(S::CheckBox_ParolA);
     case WorkModeId::CashClose:
-        return ModeProtection{S::CheckBox_ParolZ, S::PasEdit_ParolZ, S::PasEdit_ParolZ2};
+        return FindProtection(S::CheckBox_ParolZ);
     case WorkModeId::SettingsMode:
-        return ModeProtection{S::CheckBox_ParolN, S::PasEdit_ParolN, S::PasEdit_ParolN2};
+        return FindProtection(S::CheckBox_ParolN);
     default:
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -98,8 +91,8 @@ std::optional<WorkModeId> WelcomeModeFor(const Settings& s, const std::optional<
     WorkModeId mode = WorkModeId::Waiter;
     // Checked in this order; the last match wins.
     for (WorkModeId m : {WorkModeId::Admin, WorkModeId::CashClose, WorkModeId::SettingsMode}) {
-        const auto p = *ProtectionOfMode(m);
-        if (CheckPassword(true, *entry, s.text(p.password1), s.text(p.password2)))
+        const Protection& p = *ProtectionOfMode(m);
+        if (CheckPassword(true, *entry, s.text(p.password1), s.text(*p.password2)))
             mode = m;
     }
     return mode;

@@ -3,6 +3,7 @@
 // password choice, the waiter page's button row, splitter limits and the status-bar clock.
 
 #include "app/Workstation.h"
+#include "staff/Passwords.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,15 +24,8 @@ QString ModeStatusText(WorkModeId mode);
 QString ApplicationTitle(const Settings& s, bool serverMode);
 QString KitchenTitle();
 
-// Checks an entry against a protection: the entry passes the digit filter and must equal one of
-// the two passwords (an empty password never matches). Without the flag nothing is asked.
-bool CheckPassword(bool flag, const QString& entry, const QString& password1, const QString& password2);
-
-// The protection of a toolbar mode (administrator, cash close, settings); nullopt when none.
-struct ModeProtection {
-    SettingId flag, password1, password2;
-};
-std::optional<ModeProtection> ProtectionOfMode(WorkModeId mode);
+// The protection of a toolbar mode (administrator, cash close, settings); nullptr when none.
+const Protection* ProtectionOfMode(WorkModeId mode);
 
 // Welcome page: with all three mode protections on, one entry decides the mode. nullopt keeps
 // the page (empty entry or cancelled prompt).

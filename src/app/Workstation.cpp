@@ -1,6 +1,8 @@
 #include "app/Workstation.h"
 
+#include "platform/Keyboard.h"
 #include "storage/OperationLog.h"
+#include "storage/SqlText.h"
 
 #include <QDir>
 #include <cmath>
@@ -32,12 +34,17 @@ Workstation::Workstation(QString programFolder, Prompter& prompter, Clock& clock
             ClearOrderSlot(slot, true, true, settings);
     }
     TopUpQuickDishes();
-    BuildEstablishmentFilter();
+    db.ctrlHeld = CtrlHeldNow;
 }
 
-void Workstation::BuildEstablishmentFilter()
+QString Workstation::EstablishmentFilter() const
 {
-    establishmentFilter_ = QStringLiteral("ID_ZAV=") + QString::number(settings.integer(SettingId::Value_IDZav));
+    return tavlo::EstablishmentFilter(static_cast<int>(settings.integer(SettingId::Value_IDZav)));
+}
+
+ServerContext Workstation::serverContext()
+{
+    return ServerContext{settings, SettingsDirty, db, *prompter_, *clock_, programFolder_, log_};
 }
 
 WorkDayBounds WorkDayFor(DateTime now, DateTime openTime)
@@ -68,10 +75,17 @@ void Workstation::ComputeWorkDay()
 
 void Workstation::TopUpQuickDishes()
 {
-    if (quickDishes.size() > static_cast<std::size_t>(kQuickDishCount))
-        quickDishes.resize(kQuickDishCount);
-    while (quickDishes.size() < static_cast<std::size_t>(kQuickDishCount))
-        quickDishes.push_back(AListStolB{});
+    tavlo::TopUpQuickDishes(quickDishes);
+}
+
+SettingsState Workstation::settingsState()
+{
+    return SettingsState{settings, hall, refs, quickDishes, SettingsDirty};
+}
+
+SettingsIo Workstation::settingsIo()
+{
+    return SettingsIo{programFolder_, *prompter_, *clock_, [this] { return serverMode(); }};
 }
 
 void Workstation::MakeFirstStaffCurrent()
@@ -127,15 +141,27 @@ DateTime Workstation::LastDayCloseTime() const
     return last;
 }
 
-void Workstation::WriteOperationLog(int code, bool withTable, int value, const QString& text,
-                                    const std::optional<QString>& extra)
+void WorkstationLog::Write(int code, bool withTable, double value, const QString& text, const QString& extra)
 {
+    const Settings& s = ws_.settings;
     OperationLogOptions o;
-    o.serverMode = serverMode();
-    o.enabled = settings.flag(SettingId::CheckBox_VestiLog);
-    o.keepDays = static_cast<int>(settings.integer(SettingId::SpinEdit_VestiLogD));
-    o.photoLog = settings.flag(SettingId::CheckBox_VestiFotoLog);
-    tavlo::WriteOperationLog(programFolder_, o, *clock_, code, withTable, value, text, extra);
+    o.serverMode = ws_.serverMode();
+    o.enabled = s.flag(SettingId::CheckBox_VestiLog);
+    o.keepDays = static_cast<int>(s.integer(SettingId::SpinEdit_VestiLogD));
+    o.photoLog = s.flag(SettingId::CheckBox_VestiFotoLog);
+    OperationLogFileSink(ws_.programFolder(), o, ws_.clock()).Write(code, withTable, value, text, extra);
+}
+
+bool SaveSettings(Workstation& ws, bool logEntry, const SettingsFileHooks& hooks)
+{
+    SettingsState st = ws.settingsState();
+    return SaveSettings(st, ws.settingsIo(), logEntry, hooks);
+}
+
+SettingsLoadResult LoadSettings(Workstation& ws, const SettingsFileHooks& hooks)
+{
+    SettingsState st = ws.settingsState();
+    return LoadSettings(st, ws.settingsIo(), hooks);
 }
 
 }  // namespace tavlo

@@ -2,12 +2,15 @@
 // The workstation: owns the hall, the settings, every list and the run-time state for the life of
 // the process. The main window is a thin shell around it.
 
+#include "connection/ServerLink.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
+#include "settings/SettingsFileRules.h"
 #include "model/Hall.h"
 #include "model/Cash.h"
 #include "model/ReferenceData.h"
 #include "storage/Connection.h"
+#include "storage/OperationLog.h"
 #include "storage/StateRecords.h"
 #include "model/Settings.h"
 
@@ -28,6 +31,18 @@ struct PaletteEntry {
 constexpr int kPaletteSize = 39;
 std::array<PaletteEntry, kPaletteSize> DefaultPalette();
 
+class Workstation;
+
+// The workstation's operation log: the local file with the options of the current settings.
+class WorkstationLog final : public OperationLogSink {
+public:
+    explicit WorkstationLog(Workstation& ws) : ws_(ws) {}
+    void Write(int code, bool withTable, double value, const QString& text, const QString& extra) override;
+
+private:
+    Workstation& ws_;
+};
+
 class Workstation {
 public:
     Workstation(QString programFolder, Prompter& prompter, Clock& clock);
@@ -37,7 +52,7 @@ public:
     DateTime SharedNow() const { return clock_->SharedNow(); }
 
     // Server mode as set, unless this run fell back to the files because the server did not answer.
-    bool serverMode() const { return !db.fileModeForRun && settings.integer(SettingId::RadioBox_Seti) == 2; }
+    bool serverMode() const { return ServerModeInForce(settings, db); }
 
     // Folders (absolute, with a trailing separator as the file code expects).
     QString programFolder() const { return programFolder_; }
@@ -46,8 +61,7 @@ public:
     QString filePath(const QString& name) const { return programFolder_ + name; }
 
     // "ID_ZAV=" + establishment id: appended to every query of shared tables.
-    QString EstablishmentFilter() const { return establishmentFilter_; }
-    void BuildEstablishmentFilter();
+    QString EstablishmentFilter() const;
 
     // Bounds of the current working day.
     DateTime WorkDayStart = 0;
@@ -66,9 +80,13 @@ public:
     // Closing time of the newest day close on record (0 when none).
     DateTime LastDayCloseTime() const;
 
-    // One entry of the operation log (code, with-table flag, object id, text, extra text).
-    void WriteOperationLog(int code, bool withTable = false, int value = 0, const QString& text = QString(),
-                           const std::optional<QString>& extra = std::nullopt);
+    // The one way into the operation log.
+    OperationLogSink& log() { return log_; }
+    // What the steps of the shared database need of the workstation.
+    ServerContext serverContext();
+    // What Posl.tv9 holds of the workstation, and where and how it is read and written.
+    SettingsState settingsState();
+    SettingsIo settingsIo();
     std::vector<AListStolB> quickDishes;  // always topped up to 12
     AListBl currentDish;                  // dish being edited or added
     AListOB currentStaff;                 // staff member entered into new orders
@@ -97,7 +115,7 @@ private:
     QString programFolder_;
     Prompter* prompter_;
     Clock* clock_;
-    QString establishmentFilter_;
+    WorkstationLog log_{*this};
 };
 
 // Whole day of t.
@@ -110,5 +128,9 @@ struct WorkDayBounds {
     DateTime end;
 };
 WorkDayBounds WorkDayFor(DateTime now, DateTime openTime);
+
+// Posl.tv9 of the workstation (see settings/SettingsFileRules.h).
+bool SaveSettings(Workstation& ws, bool logEntry, const SettingsFileHooks& hooks = {});
+SettingsLoadResult LoadSettings(Workstation& ws, const SettingsFileHooks& hooks = {});
 
 }  // namespace tavlo

@@ -1,13 +1,13 @@
 #include "app/WorkstationSteps.h"
 
-#include "i18n/Texts.h"
-#include "storage/Connection.h"
+#include "connection/ServerLink.h"
+#include "i18n/TextIds.h"
 #include "storage/HallStateFile.h"
 #include "storage/HistoryFile.h"
-#include "storage/SettingsFile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace tavlo {
 
@@ -24,7 +24,13 @@ void WorkstationSteps::LoadSettings(Workstation& ws)
     const QFileInfo program(QCoreApplication::applicationFilePath());
     if (program.exists())
         hooks.programFileTime = ToDayCount(program.lastModified());
-    hooks.connectAndFindEstablishment = [](Workstation& w) { return ConnectAndFindEstablishment(w); };
+    hooks.connectAndFindEstablishment = [&ws] {
+        ServerContext ctx = ws.serverContext();
+        return ConnectAndFindEstablishment(ctx);
+    };
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            hooks.screenSize = screen->size();
     tavlo::LoadSettings(ws, hooks);
     // The login is not in Posl.tv9; in file mode the settings page still shows the stored one.
     LoadDbCredentials(ws.programFolder(), ws.settings);
@@ -58,19 +64,38 @@ HistoryOptions HistOptions(const Workstation& ws)
 
 FileContext Context(Workstation& ws)
 {
-    return FileContext{ws.programFolder(), ws.prompter(), ws.clock()};
+    return FileContext{ws.programFolder(), ws.clock()};
+}
+
+// The user hears of a file that could not be read or written; the files themselves tell nobody.
+void ReportSetAside(Workstation& ws, const QString& fileName, const QString& movedTo)
+{
+    if (movedTo.isEmpty())
+        ws.prompter().ShowNotice(Tx(kTextFileUnreadable).arg(fileName), true);
+    else
+        ws.prompter().ShowNotice(Tx(kTextFileSetAside).arg(fileName, QFileInfo(movedTo).fileName()), true);
+}
+
+void ReportSave(Workstation& ws, SaveResult r)
+{
+    if (r == SaveResult::Failed)
+        ws.prompter().ShowNotice(Tx(kTextSaveFailed), true);
 }
 
 }  // namespace
 
 void WorkstationSteps::LoadHistory(Workstation& ws)
 {
-    tavlo::LoadHistory(ws.history, HistOptions(ws), Context(ws));
+    QString movedTo;
+    if (tavlo::LoadHistory(ws.history, HistOptions(ws), Context(ws), &movedTo) == LoadStatus::MovedAside)
+        ReportSetAside(ws, QString::fromLatin1(kHistoryFileName), movedTo);
 }
 
 void WorkstationSteps::SaveHistory(Workstation& ws)
 {
-    if (tavlo::SaveHistory(ws.history, HistOptions(ws), Context(ws)) == SaveResult::Saved)
+    const SaveResult r = tavlo::SaveHistory(ws.history, HistOptions(ws), Context(ws));
+    ReportSave(ws, r);
+    if (r == SaveResult::Saved)
         ws.HistoryDirty = false;
 }
 void WorkstationSteps::LoadHallState(Workstation& ws)
@@ -80,29 +105,32 @@ void WorkstationSteps::LoadHallState(Workstation& ws)
     lookups.staff = &ws.refs.AListOB;
     lookups.cards = &ws.refs.AListKlSkid;
     lookups.lastDayClose = ws.LastDayCloseTime();
-    tavlo::LoadHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty}, HallOptions(ws, false), lookups,
-                         Context(ws));
+    const HallStateLoad r = tavlo::LoadHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty},
+                                                 HallOptions(ws, false), lookups, Context(ws));
+    if (r.status == LoadStatus::MovedAside)
+        ReportSetAside(ws, QString::fromLatin1(kHallStateFileName), r.movedTo);
     ws.settings.setInteger(SettingId::SpinEdit_NomCheta, bill);
 }
 void WorkstationSteps::WriteOperationLog(Workstation& ws, int code)
 {
-    ws.WriteOperationLog(code);
+    ws.log().Write(code, false, 0, QString(), QString());
 }
 void WorkstationSteps::SaveSettings(Workstation& ws)
 {
     tavlo::SaveSettings(ws, false);
-    SaveDatabaseSettings(ws);
+    ServerContext ctx = ws.serverContext();
+    SaveDatabaseSettings(ctx);
 }
 void WorkstationSteps::CloseDatabase(Workstation& ws)
 {
-    tavlo::CloseDatabase(ws);
+    tavlo::CloseDatabase(ws.clock(), ws.db);
 }
 void WorkstationSteps::SaveHallState(Workstation& ws)
 {
     std::int32_t bill = static_cast<std::int32_t>(ws.settings.integer(SettingId::SpinEdit_NomCheta));
     // At exit the hall is saved whatever the timers are doing.
-    tavlo::SaveHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty}, HallOptions(ws, ws.closing),
-                         Context(ws));
+    ReportSave(ws, tavlo::SaveHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty},
+                                        HallOptions(ws, ws.closing), Context(ws)));
     if (ws.HistoryDirty)
         SaveHistory(ws);
 }

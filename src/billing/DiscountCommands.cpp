@@ -42,14 +42,6 @@ void StampChanged(AListStol& slot, const Clock& clock)
 
 }  // namespace
 
-void OperationLogFileSink::Write(int code, bool withTable, double value, const QString& text, const QString& extra)
-{
-    // The file does not store the object id; keep it in range for the call all the same.
-    const int id = std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int>(value) : 0;
-    WriteOperationLog(folder_, options_, clock_, code, withTable, id, text,
-                      extra.isEmpty() ? std::nullopt : std::optional<QString>(extra));
-}
-
 PasswordGuard DiscountPasswordGuard(const Settings& s)
 {
     if (s.flag(SettingId::CheckBox_ParolSkidkObsl))

@@ -19,28 +19,6 @@ namespace tavlo {
 
 class Settings;
 
-// Where the commands put their operation-log entries.
-class OperationLogSink {
-public:
-    virtual ~OperationLogSink() = default;
-    virtual void Write(int code, bool withTable, double value, const QString& text, const QString& extra) = 0;
-};
-
-// The local operation log file (log.tv9) as a sink.
-class OperationLogFileSink final : public OperationLogSink {
-public:
-    OperationLogFileSink(QString folder, const OperationLogOptions& options, const Clock& clock)
-        : folder_(std::move(folder)), options_(options), clock_(clock)
-    {
-    }
-    void Write(int code, bool withTable, double value, const QString& text, const QString& extra) override;
-
-private:
-    QString folder_;
-    OperationLogOptions options_;
-    const Clock& clock_;
-};
-
 constexpr int kLogDiscountSet = 40;
 constexpr int kLogServiceSet = 54;
 

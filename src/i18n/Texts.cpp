@@ -13,21 +13,44 @@ TextTable TextTable::FromLines(const QStringList& lines)
     return t;
 }
 
-TextTable TextTable::Russian()
+namespace {
+
+QStringList BuiltInLines()
 {
     QFile f(QStringLiteral(":/texts_ru.txt"));
     if (!f.open(QIODevice::ReadOnly))
-        return FromLines({});
-    QString all = QString::fromUtf8(f.readAll());
-    QStringList lines = all.split(QLatin1Char('\n'));
-    return FromLines(lines);
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The program's own lines of the built-in table, for tables that do not have them.
+const QStringList& OwnLines()
+{
+    static const QStringList own = BuiltInLines().mid(kTextTableLines);
+    return own;
+}
+
+}  // namespace
+
+TextTable TextTable::Russian()
+{
+    TextTable t = FromLines(BuiltInLines());
+    return t;
 }
 
 QString TextTable::line(int n) const
 {
-    if (n < 0 || n >= lines_.size())
+    if (n < 0)
         return {};
-    return lines_.at(n);
+    if (n < lines_.size())
+        return lines_.at(n);
+    const int own = n - kTextTableLines;
+    if (own >= 0 && own < OwnLines().size())
+        return OwnLines().at(own);
+    return {};
 }
 
 namespace {

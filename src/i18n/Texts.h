@@ -7,6 +7,7 @@
 
 namespace tavlo {
 
+// Lines of a language table; the program's own texts follow them (see TextIds.h).
 constexpr int kTextTableLines = 1472;
 
 class TextTable {

@@ -81,4 +81,9 @@ QString PrimText(std::uint8_t prim)
     return out;
 }
 
+void TopUpQuickDishes(std::vector<AListStolB>& quickDishes)
+{
+    quickDishes.resize(static_cast<std::size_t>(kQuickDishCount));
+}
+
 }  // namespace tavlo

@@ -132,4 +132,7 @@ void ResetHall(Hall& hall);
 // Note text of the Prim flags: "Подано" + two spaces first, then "Попозже" / "На вынос" joined by " / ".
 QString PrimText(std::uint8_t prim);
 
+// The quick-key lines, always exactly kQuickDishCount of them.
+void TopUpQuickDishes(std::vector<AListStolB>& quickDishes);
+
 }  // namespace tavlo

@@ -1,5 +1,7 @@
 #include "staff/Passwords.h"
 
+#include "i18n/TextIds.h"
+
 namespace tavlo {
 
 namespace {
@@ -56,6 +58,28 @@ bool PasswordMatches(const QString& entry, const QString& password1, const QStri
     if (entry.isEmpty())
         return false;
     return (!password1.isEmpty() && entry == password1) || (!password2.isEmpty() && entry == password2);
+}
+
+bool CheckPassword(bool flag, const QString& entry, const QString& password1, const QString& password2)
+{
+    if (!flag)
+        return true;
+    return PasswordMatches(NormalizeDigits(entry), password1, password2);
+}
+
+bool AskProtectionPassword(const Settings& s, SettingId flag, Prompter& prompter)
+{
+    const Protection* p = FindProtection(flag);
+    if (!p || !s.flag(p->flag) || !HasPassword(s, *p))
+        return true;
+    const auto entry = prompter.AskPassword(Tx(kTextEnterPassword));
+    if (!entry)
+        return false;
+    const QString second = p->password2 ? s.text(*p->password2) : QString();
+    if (CheckPassword(true, *entry, s.text(p->password1), second))
+        return true;
+    prompter.ShowNotice(Tx(kTextWrongPassword), true);
+    return false;
 }
 
 }  // namespace tavlo

@@ -3,6 +3,7 @@
 // two alternative passwords.
 
 #include "model/Settings.h"
+#include "platform/Prompts.h"
 
 #include <QString>
 #include <optional>
@@ -30,5 +31,13 @@ bool HasPassword(const Settings& s, const Protection& p);
 
 // An entry matches a non-empty password exactly; an empty entry or password never matches.
 bool PasswordMatches(const QString& entry, const QString& password1, const QString& password2);
+
+// The one password check: with the protection off every entry passes; otherwise the entry, with
+// everything but its digits dropped as the keypad would, must match one of the two passwords.
+bool CheckPassword(bool flag, const QString& entry, const QString& password1, const QString& password2);
+
+// Asks for the password of the protection behind `flag` when it is on and has a password, and
+// tells the user when the entry is wrong. true when the operation may go on.
+bool AskProtectionPassword(const Settings& s, SettingId flag, Prompter& prompter);
 
 }  // namespace tavlo

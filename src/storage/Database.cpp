@@ -58,8 +58,16 @@ void InstallServerClock(Clock& clock, FbConnection& connection, const QString& s
         clock.clearServerSource();
         return;
     }
-    auto server = std::make_shared<ServerClock>(connection);
-    clock.setServerSource([server]() { return server->now(); });
+    auto query = std::make_shared<ServerClock>(connection);
+    auto failing = std::make_shared<bool>(false);
+    clock.setServerSource([query, failing, serverSetting]() -> std::optional<DateTime> {
+        auto t = query->now();
+        // Logged once per run of failures; the message names the server, never the login.
+        if (!t && !*failing)
+            qWarning("server clock of %s did not answer; the local clock is used", qPrintable(serverSetting));
+        *failing = !t;
+        return t;
+    });
 }
 
 QString ChangeStampColumn(ChangeStamp column)

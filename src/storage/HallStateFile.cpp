@@ -1,6 +1,5 @@
 #include "storage/HallStateFile.h"
 
-#include "i18n/Texts.h"
 #include "storage/RecordVisitors.h"
 #include "storage/SafeFile.h"
 
@@ -151,7 +150,6 @@ SaveResult SaveHallState(HallStateData data, const HallStateOptions& options, co
     records::HallStateContent content = ContentFromMemory(data, options.keepCashJournal);
     const auto packed = bin::Pack(EncodeHallState(content));
     if (!packed || !WriteFileSafely(ctx.path(QString::fromLatin1(kHallStateFileName)), *packed)) {
-        ctx.prompter.ShowNotice(Tx(66), true);  // "Ошибка сохранения данных. Данные не сохранены."
         return SaveResult::Failed;
     }
     data.hallDirty = false;

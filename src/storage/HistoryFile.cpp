@@ -1,6 +1,5 @@
 #include "storage/HistoryFile.h"
 
-#include "i18n/Texts.h"
 #include "storage/RecordVisitors.h"
 #include "storage/SafeFile.h"
 
@@ -67,7 +66,6 @@ SaveResult SaveHistory(HistoryLists& lists, const HistoryOptions& options, const
         return SaveResult::NotDue;
     const auto packed = bin::Pack(EncodeHistory(lists));
     if (!packed || !WriteFileSafely(ctx.path(QString::fromLatin1(kHistoryFileName)), *packed)) {
-        ctx.prompter.ShowNotice(Tx(66), true);  // "Ошибка сохранения данных. Данные не сохранены."
         return SaveResult::Failed;
     }
     return SaveResult::Saved;

@@ -1,5 +1,7 @@
 #include "storage/OperationLog.h"
 
+#include <cmath>
+
 #include "storage/BinaryIO.h"
 #include "storage/Cp1251.h"
 #include "storage/SafeFile.h"
@@ -180,6 +182,14 @@ bool PruneOperationLog(const QString& folder, const OperationLogOptions& options
     if (options.enabled && options.photoLog)
         PrunePhotoLog(folder, options.keepDays, clock);
     return true;
+}
+
+void OperationLogFileSink::Write(int code, bool withTable, double value, const QString& text, const QString& extra)
+{
+    // The file does not store the object id; keep it in range for the call all the same.
+    const int id = std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int>(value) : 0;
+    WriteOperationLog(folder_, options_, clock_, code, withTable, id, text,
+                      extra.isEmpty() ? std::nullopt : std::optional<QString>(extra));
 }
 
 }  // namespace tavlo

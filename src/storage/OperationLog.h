@@ -54,4 +54,27 @@ bool WriteOperationLog(const QString& folder, const OperationLogOptions& options
 // Returns false when the log could not be rewritten (it is then left as it was).
 bool PruneOperationLog(const QString& folder, const OperationLogOptions& options, const Clock& clock);
 
+// The one way into the operation log: every subsystem writes its entries through a sink; the
+// workstation's sink knows the settings and the mode.
+class OperationLogSink {
+public:
+    virtual ~OperationLogSink() = default;
+    virtual void Write(int code, bool withTable, double value, const QString& text, const QString& extra) = 0;
+};
+
+// The local operation log file (log.tv9) as a sink.
+class OperationLogFileSink final : public OperationLogSink {
+public:
+    OperationLogFileSink(QString folder, const OperationLogOptions& options, const Clock& clock)
+        : folder_(std::move(folder)), options_(options), clock_(clock)
+    {
+    }
+    void Write(int code, bool withTable, double value, const QString& text, const QString& extra) override;
+
+private:
+    QString folder_;
+    OperationLogOptions options_;
+    const Clock& clock_;
+};
+
 }  // namespace tavlo

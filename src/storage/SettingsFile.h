@@ -2,9 +2,8 @@
 // Posl.tv9: every setting, the main-window layout, the table records of the hall and, in
 // local-file mode, the reference lists, as one LZSS stream of fields in a fixed order.
 //
-// Two layers: the content layer turns bytes into values and back without any rule (the tool and
-// the tests use it to see a file as it is), and SaveSettings / LoadSettings apply the save rules
-// and the load corrections around it for a workstation.
+// This is the content layer: bytes into values and back without any rule (the tool and the tests
+// use it to see a file as it is). The save rules and the load corrections live with the settings.
 
 #include "model/ReferenceData.h"
 #include "storage/BinaryIO.h"
@@ -12,17 +11,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tavlo {
-
-class Workstation;
 
 inline constexpr char kSettingsFileName[] = "Posl.tv9";
 // A file shorter than this counts as missing.
@@ -82,39 +77,5 @@ SettingsFileContent ParseSettingsContent(QByteArrayView content);
 // Reads a compressed settings file from disk; nullopt with `error` set when it cannot be read,
 // is damaged or breaks the format.
 std::optional<SettingsFileContent> ReadSettingsFile(const QString& path, QString* error = nullptr);
-
-// What the settings file needs from the rest of the program. Every hook may be left empty.
-struct SettingsFileHooks {
-    // Server mode, once the settings block is in place: open the connection and look the
-    // establishment Value_IDZav up; true when it was found and the reference data came from the
-    // database (the file's lists are then not used).
-    std::function<bool(Workstation&)> connectAndFindEstablishment;
-    // Operation-log entry with its details (entries 14 and 15: dish id, name, stop-list count).
-    std::function<void(int code, const QStringList& details)> writeLog;
-    // The periodic database analysis pauses while the file is read or written.
-    std::function<void()> pauseSync;
-    std::function<void()> resumeSync;
-    std::function<void(int seconds)> setSyncInterval;
-    std::function<void()> pruneLog;  // local-file mode, after loading
-    // Screen size for the on-screen keyboard bounds; empty: the primary screen's, if any.
-    QSize screenSize;
-    // Modification time of the program file: no "cannot open" notice in its first 2 days.
-    // 0: the notice is always shown.
-    DateTime programFileTime = 0;
-};
-
-enum class SettingsLoadResult {
-    Loaded,          // the file was read
-    CreatedDefaults, // no usable file: defaults, and a new file was written
-    OtherVersion,    // another version: defaults, the file moved aside, closing steps run
-    Rejected,        // damaged: defaults, the file moved aside
-};
-
-// Writes Posl.tv9 from the workstation. true on success (SettingsDirty cleared); on failure the
-// file on disk is untouched, text 66 or 67 is shown and SettingsDirty stays set.
-bool SaveSettings(Workstation& ws, bool logEntry, const SettingsFileHooks& hooks = {});
-
-// Reads Posl.tv9 into the workstation at start-up.
-SettingsLoadResult LoadSettings(Workstation& ws, const SettingsFileHooks& hooks = {});
 
 }  // namespace tavlo

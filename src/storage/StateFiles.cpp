@@ -14,16 +14,7 @@ QString FileContext::path(const QString& name) const
 
 QString SetAsideUnreadable(const QString& path, const FileContext& ctx)
 {
-    const QString moved = MoveAside(path, ctx.clock.LocalNow());
-    const QString name = QFileInfo(path).fileName();
-    if (moved.isEmpty()) {
-        ctx.prompter.ShowNotice(QStringLiteral("Файл %1 повреждён и не может быть прочитан.").arg(name), true);
-    } else {
-        ctx.prompter.ShowNotice(QStringLiteral("Файл %1 повреждён и сохранён под именем %2. Данные начаты заново.")
-                                    .arg(name, QFileInfo(moved).fileName()),
-                                true);
-    }
-    return moved;
+    return MoveAside(path, ctx.clock.LocalNow());
 }
 
 }  // namespace tavlo

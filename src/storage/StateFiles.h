@@ -1,9 +1,8 @@
 #pragma once
-// What the local state files need from the workstation: the program folder, the prompter for
-// notices and the clock. Also the notice shown when an unreadable file was moved aside.
+// What the local state files need from the workstation: the program folder and the clock. The
+// readers and writers tell nobody: they return what happened and the caller tells the user.
 
 #include "platform/Clock.h"
-#include "platform/Prompts.h"
 
 #include <QString>
 
@@ -11,7 +10,6 @@ namespace tavlo {
 
 struct FileContext {
     QString folder;      // program folder
-    Prompter& prompter;
     const Clock& clock;
 
     QString path(const QString& name) const;
@@ -20,7 +18,7 @@ struct FileContext {
 enum class SaveResult {
     NotDue,  // nothing to save (not dirty, or not this mode)
     Saved,
-    Failed,  // notice shown; the dirty flag stays set so the next save retries
+    Failed,  // nothing written; the dirty flag stays set so the next save retries
 };
 
 enum class LoadStatus {
@@ -29,8 +27,8 @@ enum class LoadStatus {
     MovedAside,   // unreadable (too short, damaged, another version): set aside, start empty
 };
 
-// Moves an unreadable file aside and tells the user; returns the new name (empty when the move
-// failed, in which case the file stays and is still not overwritten by this load).
+// Moves an unreadable file aside; returns the new name (empty when the move failed, in which case
+// the file stays and is still not overwritten by this load).
 QString SetAsideUnreadable(const QString& path, const FileContext& ctx);
 
 }  // namespace tavlo

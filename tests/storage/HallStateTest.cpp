@@ -78,7 +78,7 @@ struct Station {
         cards.emplace_back().ID = 8;
         cards.back().Kod = QStringLiteral("777");
     }
-    FileContext ctx() { return {dir.path(), prompter, clock}; }
+    FileContext ctx() { return {dir.path(), clock}; }
     HallStateData data() { return {hall, journal, nextBill, dirty}; }
     QString path() const { return QDir(dir.path()).filePath(QStringLiteral("Stol.tv9")); }
     SaveResult save() { return SaveHallState(data(), options, ctx()); }
@@ -203,13 +203,13 @@ TEST(HallState, TextsAtAndOverTheirLimits)
     EXPECT_EQ(b.hall[2].PLStol[0].PLStol[0].Naim, QString(149, QChar(u'Я')));
 }
 
-TEST(HallState, FailedWriteKeepsDirtyAndTellsTheUser)
+TEST(HallState, FailedWriteKeepsDirtyAndIsRetried)
 {
     Station a;
     ASSERT_TRUE(QDir(a.dir.path()).mkdir(QStringLiteral("Stol.tv9")));  // cannot be replaced
     EXPECT_EQ(a.save(), SaveResult::Failed);
     EXPECT_TRUE(a.dirty);
-    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Ошибка сохранения данных. Данные не сохранены.")});
+    EXPECT_TRUE(a.prompter.texts().isEmpty());  // the caller tells the user
     ASSERT_TRUE(QDir(a.dir.path()).rmdir(QStringLiteral("Stol.tv9")));
     EXPECT_EQ(a.save(), SaveResult::Saved);  // retried by the next save
     EXPECT_FALSE(a.dirty);
@@ -270,7 +270,7 @@ TEST(HallState, BrokenFilesAreSetAsideNotOverwritten)
         QFile moved(result.movedTo);
         ASSERT_TRUE(moved.open(QIODevice::ReadOnly)) << c.name;
         EXPECT_EQ(moved.readAll(), c.file) << c.name;
-        EXPECT_EQ(s.prompter.asked().size(), 1u) << c.name;
+        EXPECT_TRUE(s.prompter.asked().empty()) << c.name;  // the caller tells the user
         EXPECT_TRUE(s.hall[2].PLStol[0].empty()) << c.name;
         EXPECT_TRUE(s.journal.empty()) << c.name;
     }

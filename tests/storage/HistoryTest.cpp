@@ -47,7 +47,7 @@ struct Folder {
     Clock clock;
     HistoryOptions options{.historyOn = true, .historyDays = 5, .timeSheetDays = 2};
     Folder() { clock.setFixed(kNow); }
-    FileContext ctx() { return {dir.path(), prompter, clock}; }
+    FileContext ctx() { return {dir.path(), clock}; }
     QString path() const { return QDir(dir.path()).filePath(QStringLiteral("Istr.tv9")); }
 };
 
@@ -139,6 +139,6 @@ TEST(History, BrokenFilesAreSetAside)
         EXPECT_EQ(lists, HistoryLists{});
         EXPECT_FALSE(QFile::exists(f.path()));
         EXPECT_TRUE(QFile::exists(moved));
-        EXPECT_EQ(f.prompter.asked().size(), 1u);
+        EXPECT_TRUE(f.prompter.asked().empty());  // the caller tells the user
     }
 }

@@ -1,13 +1,13 @@
 #include "app/ui/MainWindow.h"
 
-#include "storage/ui/EstablishmentPanel.h"
+#include "establishments/ui/EstablishmentPanel.h"
 
 #include "app/SettingsPageApply.h"
 #include "app/WindowRules.h"
 #include "app/ui/AlertWindow.h"
 #include "app/ui/SettingsPage.h"
 #include "app/ui/WaiterPage.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 #include "platform/ProgramFolder.h"
 
 #include <QAction>
@@ -306,23 +306,15 @@ void MainWindow::StartWorkFromWelcome()
 {
     std::optional<QString> entry;
     if (WelcomeAsksPassword(ws_->settings))
-        entry = ws_->prompter().AskPassword(QStringLiteral("Введите пароль"));
+        entry = ws_->prompter().AskPassword(Tx(kTextEnterPassword));
     if (const auto mode = WelcomeModeFor(ws_->settings, entry))
         OpenMode(*mode);
 }
 
 bool MainWindow::askModePassword(WorkModeId mode)
 {
-    const auto p = ProtectionOfMode(mode);
-    if (!p || !ws_->settings.flag(p->flag))
-        return true;
-    const auto entry = ws_->prompter().AskPassword(QStringLiteral("Введите пароль"));
-    if (!entry)
-        return false;
-    if (CheckPassword(true, *entry, ws_->settings.text(p->password1), ws_->settings.text(p->password2)))
-        return true;
-    ws_->prompter().ShowNotice(QStringLiteral("Неверный пароль."), true);
-    return false;
+    const Protection* p = ProtectionOfMode(mode);
+    return !p || AskProtectionPassword(ws_->settings, p->flag, ws_->prompter());
 }
 
 bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)

@@ -1,7 +1,7 @@
-#include "storage/ui/EstablishmentPanel.h"
+#include "establishments/ui/EstablishmentPanel.h"
 
-#include "app/Workstation.h"
-#include "storage/Connection.h"
+#include "i18n/TextIds.h"
+#include "model/Settings.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +27,7 @@ QPushButton* MakeButton(const QString& objectName, const QString& text, QWidget*
 
 }  // namespace
 
-EstablishmentPanel::EstablishmentPanel(Workstation& ws, QWidget* parent) : QWidget(parent), ws_(ws)
+EstablishmentPanel::EstablishmentPanel(ServerContext ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
 {
     auto* lay = new QVBoxLayout(this);
 
@@ -110,7 +110,7 @@ QPushButton* EstablishmentPanel::button(const QString& objectName) const
 
 Settings EstablishmentPanel::pageSettings() const
 {
-    return pageSettings_ ? pageSettings_() : ws_.settings;
+    return pageSettings_ ? pageSettings_() : ctx_.settings;
 }
 
 template <typename F>
@@ -119,15 +119,15 @@ void EstablishmentPanel::guarded(F&& f)
     try {
         f();
     } catch (const FbError& e) {
-        ws_.prompter().ShowNotice(QStringLiteral("Ошибка Базы Данных: ") + e.message(), true);
+        ctx_.prompter.ShowNotice(Tx(kTextDatabaseError) + QLatin1Char(' ') + e.message(), true);
     }
 }
 
 void EstablishmentPanel::refresh()
 {
     list_->clear();
-    const int current = static_cast<int>(ws_.settings.integer(SettingId::Value_IDZav));
-    for (const AListZav& z : ws_.db.establishments) {
+    const int current = static_cast<int>(ctx_.settings.integer(SettingId::Value_IDZav));
+    for (const AListZav& z : ctx_.db.establishments) {
         auto* item = new QTreeWidgetItem(list_, {z.PREDPR, z.ZAVED, z.INN, z.ADR});
         item->setData(0, Qt::UserRole, z.ID);
         if (z.ID == current) {
@@ -153,7 +153,7 @@ EstablishmentNames EstablishmentPanel::typedNames() const
 std::optional<std::size_t> EstablishmentPanel::selectedIndex() const
 {
     const int row = list_->indexOfTopLevelItem(list_->currentItem());
-    if (row < 0 || static_cast<std::size_t>(row) >= ws_.db.establishments.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= ctx_.db.establishments.size())
         return std::nullopt;
     return static_cast<std::size_t>(row);
 }
@@ -163,7 +163,7 @@ void EstablishmentPanel::showSelected()
     const auto i = selectedIndex();
     if (!i)
         return;
-    const AListZav& z = ws_.db.establishments[*i];
+    const AListZav& z = ctx_.db.establishments[*i];
     edits_[0]->setText(z.PREDPR);
     edits_[1]->setText(z.ZAVED);
     edits_[2]->setText(z.INN);
@@ -173,7 +173,7 @@ void EstablishmentPanel::showSelected()
 void EstablishmentPanel::addClicked()
 {
     guarded([this] {
-        if (!AddEstablishment(ws_, typedNames()))
+        if (!AddEstablishment(ctx_, typedNames()))
             return;
         for (auto* e : edits_)
             e->clear();
@@ -188,7 +188,7 @@ void EstablishmentPanel::editClicked()
     if (!i)
         return;
     guarded([this, i] {
-        if (!EditEstablishment(ws_, *i, typedNames()))
+        if (!EditEstablishment(ctx_, *i, typedNames()))
             return;
         refresh();
         list_->setCurrentItem(list_->topLevelItem(static_cast<int>(*i)));
@@ -202,7 +202,7 @@ void EstablishmentPanel::changeClicked()
     if (!i)
         return;
     guarded([this, i] {
-        if (!ChangeEstablishment(ws_, *i))
+        if (!ChangeEstablishment(ctx_, *i))
             return;
         refresh();
         emit currentEstablishmentChanged();
@@ -215,7 +215,7 @@ void EstablishmentPanel::deleteClicked()
     if (!i || deletion_)
         return;
     guarded([this, i] {
-        deletion_ = EstablishmentDeletion::Begin(ws_, *i);
+        deletion_ = EstablishmentDeletion::Begin(ctx_, *i);
         if (!deletion_)
             return;
         if (deletion_->ordersDone()) {
@@ -245,10 +245,10 @@ void EstablishmentPanel::deletionTick()
     timer6_.setInterval(10);
     bool more = false;
     try {
-        more = deletion_->step(ws_.db.connection);
+        more = deletion_->step(ctx_.db.connection);
     } catch (const FbError& e) {
         endDeletion(false);
-        ws_.prompter().ShowNotice(QStringLiteral("Ошибка Базы Данных: ") + e.message(), true);
+        ctx_.prompter.ShowNotice(Tx(kTextDatabaseError) + QLatin1Char(' ') + e.message(), true);
         return;
     }
     if (progress_)
@@ -272,26 +272,26 @@ void EstablishmentPanel::endDeletion(bool completed)
     if (!completed)
         return;
     guarded([this, &job] {
-        job.finish(ws_);
+        job.finish(ctx_);
         refresh();
     });
 }
 
 void EstablishmentPanel::checkConnectionClicked()
 {
-    CheckConnection(ws_, pageSettings());
+    CheckConnection(ctx_.db.connection, pageSettings(), ctx_.programFolder, ctx_.prompter);
 }
 
 void EstablishmentPanel::chooseFileClicked()
 {
     const Settings page = pageSettings();
-    const auto chosen = PickDatabaseFile(ws_.prompter(), page.text(SettingId::Edit_FileBD), ws_.programFolder());
+    const auto chosen = PickDatabaseFile(ctx_.prompter, page.text(SettingId::Edit_FileBD), ctx_.programFolder);
     if (!chosen)
         return;
     if (setFileText_)
         setFileText_(*chosen);
     else
-        ws_.settings.setText(SettingId::Edit_FileBD, *chosen);
+        ctx_.settings.setText(SettingId::Edit_FileBD, *chosen);
 }
 
 }  // namespace tavlo

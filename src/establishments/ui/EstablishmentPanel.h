@@ -1,9 +1,9 @@
 #pragma once
 // The database page's establishment list ("Список заведений") with its edits and buttons, and
-// the connection check and database-file buttons. The actions themselves are core functions
-// (storage/Establishments.h, storage/Connection.h); this panel only wires them to widgets.
+// the connection check and database-file buttons. The actions themselves are the area's rules;
+// this panel only wires them to widgets.
 
-#include "storage/Establishments.h"
+#include "establishments/Establishments.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -18,12 +18,10 @@ class QTreeWidget;
 
 namespace tavlo {
 
-class Workstation;
-
 class EstablishmentPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit EstablishmentPanel(Workstation& ws, QWidget* parent = nullptr);
+    explicit EstablishmentPanel(ServerContext ctx, QWidget* parent = nullptr);
     ~EstablishmentPanel() override;
 
     // The settings page's current (not yet applied) values, for the connection check, and the
@@ -65,7 +63,7 @@ private:
     template <typename F>
     void guarded(F&& f);
 
-    Workstation& ws_;
+    ServerContext ctx_;
     QTreeWidget* list_ = nullptr;
     std::array<QLineEdit*, 4> edits_{};
     QTimer timer6_;
