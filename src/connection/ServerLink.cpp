@@ -1,6 +1,6 @@
 #include "connection/ServerLink.h"
 
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 #include "model/Settings.h"
 #include "storage/Database.h"
 #include "storage/Workstations.h"
@@ -53,7 +53,7 @@ StartupDecision DecideAfterFailedConnection(bool answeredYes, bool refuseWithout
     return answeredYes ? StartupDecision::FileModeForRun : StartupDecision::EndProgram;
 }
 
-StartupDecision OpenDatabaseAtStartup(ServerContext& ctx)
+StartupDecision OpenDatabaseAtStartup(const ServerContext& ctx)
 {
     DatabaseLink& db = ctx.db;
     db.fileModeForRun = false;
@@ -106,7 +106,7 @@ StartupDecision OpenDatabaseAtStartup(ServerContext& ctx)
     return StartupDecision::ServerMode;
 }
 
-bool ConnectAndFindEstablishment(ServerContext& ctx)
+bool ConnectAndFindEstablishment(const ServerContext& ctx)
 {
     DatabaseLink& db = ctx.db;
     LoadDbCredentials(ctx.programFolder, ctx.settings);
@@ -162,7 +162,7 @@ std::optional<QString> PickDatabaseFile(Prompter& prompter, const QString& curre
         const QFileInfo fi(ResolveDatabasePath(setting, program));
         start = fi.absoluteDir().exists() ? fi.absoluteFilePath() : QDir(program).filePath(fi.fileName());
     }
-    const QString chosen = prompter.AskOpenFile(Tx(332), start, DialogFilter(QString::fromLatin1(kDatabaseFileFilter)));
+    const QString chosen = prompter.AskOpenFile(Tx(kTextOpenDatabaseFile), start, DialogFilter(QString::fromLatin1(kDatabaseFileFilter)));
     if (chosen.isEmpty())
         return std::nullopt;
     const QFileInfo fi(chosen);
@@ -179,7 +179,7 @@ void CloseDatabase(Clock& clock, DatabaseLink& db)
     db.connection.close();
 }
 
-void SaveDatabaseSettings(ServerContext& ctx)
+void SaveDatabaseSettings(const ServerContext& ctx)
 {
     DatabaseLink& db = ctx.db;
     const Settings& s = ctx.settings;
@@ -207,7 +207,7 @@ void SaveDatabaseSettings(ServerContext& ctx)
     }
 }
 
-void WriteServerLog(ServerContext& ctx, int code, int kind, int objectId, const QString& text)
+void WriteServerLog(const ServerContext& ctx, int code, int kind, int objectId, const QString& text)
 {
     if (!ctx.settings.flag(S::CheckBox_VestiLog) || !ctx.db.connection.isOpen())
         return;

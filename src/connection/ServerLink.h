@@ -39,11 +39,11 @@ StartupDecision DecideAfterFailedConnection(bool answeredYes, bool refuseWithout
 // Start-up in server mode: connect, check the database has what the program needs, and on
 // failure ask question 333 and decide. Sets db.fileModeForRun / db.endProgram, installs the
 // shared clock and registers the workstation in COMPI. File mode: nothing is opened.
-StartupDecision OpenDatabaseAtStartup(ServerContext& ctx);
+StartupDecision OpenDatabaseAtStartup(const ServerContext& ctx);
 
 // The settings-file hook: the stored login, the connection, then the establishment. true when the
 // establishment was found and the reference data came from the database.
-bool ConnectAndFindEstablishment(ServerContext& ctx);
+bool ConnectAndFindEstablishment(const ServerContext& ctx);
 
 // "Проверить соединение" with the texts of the settings page (file, server, port, login): shows
 // text 334 or 335 and leaves the connection as it ended up. true when open.
@@ -63,9 +63,9 @@ void CloseDatabase(Clock& clock, DatabaseLink& db);
 
 // Settings save: the login file, and the current establishment's names and officials when they
 // changed since they were read from ZAVED.
-void SaveDatabaseSettings(ServerContext& ctx);
+void SaveDatabaseSettings(const ServerContext& ctx);
 
 // One row of the server's operation log, written when logging is on and the server answers.
-void WriteServerLog(ServerContext& ctx, int code, int kind, int objectId, const QString& text);
+void WriteServerLog(const ServerContext& ctx, int code, int kind, int objectId, const QString& text);
 
 }  // namespace tavlo

@@ -34,14 +34,14 @@ void ReportRefusal(Prompter& p, NameCheck check)
 
 int CurrentId(const ServerContext& ctx) { return static_cast<int>(ctx.settings.integer(S::Value_IDZav)); }
 
-void LogAction(ServerContext& ctx, int code, int id, const QString& name)
+void LogAction(const ServerContext& ctx, int code, int id, const QString& name)
 {
     ctx.log.Write(code, false, id, name, QString());
     if (ctx.serverMode())
         WriteServerLog(ctx, code, kLogKindEstablishment, id, name);
 }
 
-void ReloadReferenceData(ServerContext& ctx)
+void ReloadReferenceData(const ServerContext& ctx)
 {
     if (ctx.db.loadReferenceData)
         ctx.db.loadReferenceData();
@@ -73,7 +73,7 @@ NameCheck CheckNames(const std::vector<AListZav>& list, const EstablishmentNames
     return NameCheck::Ok;
 }
 
-bool LoadEstablishmentData(ServerContext& ctx)
+bool LoadEstablishmentData(const ServerContext& ctx)
 {
     FbConnection& db = ctx.db.connection;
     ctx.db.establishments = LoadEstablishments(db);
@@ -86,7 +86,7 @@ bool LoadEstablishmentData(ServerContext& ctx)
     return true;
 }
 
-std::optional<std::size_t> AddEstablishment(ServerContext& ctx, const EstablishmentNames& typed)
+std::optional<std::size_t> AddEstablishment(const ServerContext& ctx, const EstablishmentNames& typed)
 {
     const EstablishmentNames n = CleanNames(typed, ctx.serverMode());
     if (const NameCheck c = CheckNames(ctx.db.establishments, n); c != NameCheck::Ok) {
@@ -107,7 +107,7 @@ std::optional<std::size_t> AddEstablishment(ServerContext& ctx, const Establishm
     return index;
 }
 
-bool EditEstablishment(ServerContext& ctx, std::size_t index, const EstablishmentNames& typed)
+bool EditEstablishment(const ServerContext& ctx, std::size_t index, const EstablishmentNames& typed)
 {
     if (index >= ctx.db.establishments.size())
         return false;
@@ -143,7 +143,7 @@ bool EditEstablishment(ServerContext& ctx, std::size_t index, const Establishmen
     return true;
 }
 
-bool ChangeEstablishment(ServerContext& ctx, std::size_t index)
+bool ChangeEstablishment(const ServerContext& ctx, std::size_t index)
 {
     if (index >= ctx.db.establishments.size())
         return false;
@@ -156,7 +156,7 @@ bool ChangeEstablishment(ServerContext& ctx, std::size_t index)
     return true;
 }
 
-std::optional<EstablishmentDeletion> EstablishmentDeletion::Begin(ServerContext& ctx, std::size_t index)
+std::optional<EstablishmentDeletion> EstablishmentDeletion::Begin(const ServerContext& ctx, std::size_t index)
 {
     if (index >= ctx.db.establishments.size())
         return std::nullopt;
@@ -188,7 +188,7 @@ bool EstablishmentDeletion::step(FbConnection& db)
     return true;
 }
 
-bool EstablishmentDeletion::finish(ServerContext& ctx)
+bool EstablishmentDeletion::finish(const ServerContext& ctx)
 {
     if (!done_)
         return false;

@@ -25,13 +25,13 @@ NameCheck CheckNames(const std::vector<AListZav>& list, const EstablishmentNames
                      std::optional<std::size_t> self = std::nullopt);
 
 // Adds an entry and makes it current; the index of the new entry.
-std::optional<std::size_t> AddEstablishment(ServerContext& ctx, const EstablishmentNames& typed);
-bool EditEstablishment(ServerContext& ctx, std::size_t index, const EstablishmentNames& typed);
+std::optional<std::size_t> AddEstablishment(const ServerContext& ctx, const EstablishmentNames& typed);
+bool EditEstablishment(const ServerContext& ctx, std::size_t index, const EstablishmentNames& typed);
 // The entry becomes the current establishment; its data are loaded and announced.
-bool ChangeEstablishment(ServerContext& ctx, std::size_t index);
+bool ChangeEstablishment(const ServerContext& ctx, std::size_t index);
 // Reloads the list, the current establishment's details (into the settings) and the reference
 // data. false when the current establishment is not in ZAVED.
-bool LoadEstablishmentData(ServerContext& ctx);
+bool LoadEstablishmentData(const ServerContext& ctx);
 
 // Deleting an establishment with its orders, ten orders per batch. A batch removes its orders and
 // every line of them in one transaction, so no line is left without its order. Orders of debtors
@@ -43,7 +43,7 @@ public:
 
     // Refuses the current establishment, asks the question and the administrator password when
     // that protection is on, and counts the orders to delete. nullopt when refused or declined.
-    static std::optional<EstablishmentDeletion> Begin(ServerContext& ctx, std::size_t index);
+    static std::optional<EstablishmentDeletion> Begin(const ServerContext& ctx, std::size_t index);
     // Deletes the next batch; false once no order of the establishment is left to delete.
     bool step(FbConnection& db);
     // 0 to 100.
@@ -53,7 +53,7 @@ public:
     int establishmentId() const { return id_; }
     // After the last batch: the remaining lines, the dish types marked deleted, the row itself,
     // the list entry, the log entry. Does nothing (false) while orders remain.
-    bool finish(ServerContext& ctx);
+    bool finish(const ServerContext& ctx);
 
 private:
     EstablishmentDeletion(int id, int total) : id_(id), total_(total), done_(total == 0) {}

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SettingsPage.h"
-#include "storage/ui/EstablishmentPanel.h"
+#include "establishments/ui/EstablishmentPanel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

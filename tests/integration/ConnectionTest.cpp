@@ -4,7 +4,7 @@
 
 #include "i18n/Texts.h"
 #include "app/Startup.h"
-#include "storage/Connection.h"
+#include "connection/ServerLink.h"
 #include "storage/Database.h"
 #include "storage/FirebirdQuery.h"
 #include "storage/SettingsFile.h"
@@ -82,7 +82,7 @@ TEST(ConnectionStartup, UnreachableServerAsksAndDecidesByAnswerRefusalAndCtrl)
         s.ctrlHeld = c.ctrl;
         s.prompter.queueAnswer(c.yes ? Answer::Yes : Answer::No);
 
-        EXPECT_EQ(OpenDatabaseAtStartup(s.ws), c.expected);
+        EXPECT_EQ(OpenDatabaseAtStartup(s.ws.serverContext()), c.expected);
         ASSERT_EQ(s.prompter.asked().size(), 1u);
         EXPECT_EQ(s.prompter.asked()[0].kind, "yesno");
         EXPECT_EQ(s.prompter.asked()[0].text, Tx(333));
@@ -101,7 +101,7 @@ TEST(ConnectionStartup, ReachableServerAsksNothingAndStaysInServerMode)
     for (bool refuse : {false, true}) {
         ServerWorkstation s(db.params);
         s.ws.settings.setFlag(SettingId::CheckBox_ZaprRabProg, refuse);
-        EXPECT_EQ(OpenDatabaseAtStartup(s.ws), StartupDecision::ServerMode);
+        EXPECT_EQ(OpenDatabaseAtStartup(s.ws.serverContext()), StartupDecision::ServerMode);
         EXPECT_TRUE(s.prompter.asked().empty());
         EXPECT_TRUE(s.ws.db.connection.isOpen());
         EXPECT_TRUE(s.ws.serverMode());
@@ -115,7 +115,7 @@ TEST(ConnectionStartup, FileModeOpensNothingAndAsksNothing)
     TAVLO_REQUIRE_FIREBIRD();
     ServerWorkstation s(Unreachable());
     s.ws.settings.setInteger(SettingId::RadioBox_Seti, 0);
-    EXPECT_EQ(OpenDatabaseAtStartup(s.ws), StartupDecision::FileModeForRun);
+    EXPECT_EQ(OpenDatabaseAtStartup(s.ws.serverContext()), StartupDecision::FileModeForRun);
     EXPECT_TRUE(s.prompter.asked().empty());
     EXPECT_FALSE(s.ws.db.connection.isOpen());
 }
@@ -133,7 +133,7 @@ TEST(ConnectionStartup, DatabaseMissingATableIsNamedAndTreatedAsNoServer)
     s.prompter.queueAnswer(Answer::Yes);
     const QStringList before = Listing(s.folder.path());
 
-    EXPECT_EQ(OpenDatabaseAtStartup(s.ws), StartupDecision::FileModeForRun);
+    EXPECT_EQ(OpenDatabaseAtStartup(s.ws.serverContext()), StartupDecision::FileModeForRun);
     ASSERT_EQ(s.prompter.asked().size(), 2u);
     EXPECT_EQ(s.prompter.asked()[0].kind, "warning");
     EXPECT_TRUE(s.prompter.asked()[0].text.contains("table COMPI")) << s.prompter.asked()[0].text.toStdString();
@@ -169,10 +169,10 @@ TEST(ConnectionStartup, EstablishmentMissingFromZavedKeepsTheFileCatalogue)
         Clock clock;
         Workstation next(s.folder.path(), prompter, clock);
         int loaderCalls = 0;
-        next.db.loadReferenceData = [&](Workstation&) { ++loaderCalls; };
+        next.db.loadReferenceData = [&] { ++loaderCalls; };
         next.db.ctrlHeld = [] { return false; };
         SettingsFileHooks hooks;
-        hooks.connectAndFindEstablishment = [](Workstation& w) { return ConnectAndFindEstablishment(w); };
+        hooks.connectAndFindEstablishment = [&next] { return ConnectAndFindEstablishment(next.serverContext()); };
         EXPECT_EQ(LoadSettings(next, hooks), SettingsLoadResult::Loaded);
         EXPECT_TRUE(prompter.asked().empty());
         EXPECT_TRUE(next.serverMode());
@@ -205,7 +205,7 @@ TEST(ConnectionClock, ServerClockUnlessTheServerIsThisMachine)
         FbConnectionParams target = db.params;
         target.host = server;
         ServerWorkstation s(target);
-        ASSERT_EQ(OpenDatabaseAtStartup(s.ws), StartupDecision::ServerMode);
+        ASSERT_EQ(OpenDatabaseAtStartup(s.ws.serverContext()), StartupDecision::ServerMode);
         const bool asksServer = server != QLatin1String("127.0.0.1");
 
         WarningLog log;
@@ -230,7 +230,7 @@ TEST(ConnectionClock, ServerTimeIsTheServersLocalWallClock)
     FbConnectionParams target = db.params;
     target.host = QStringLiteral("localhost");
     ServerWorkstation s(target);
-    ASSERT_EQ(OpenDatabaseAtStartup(s.ws), StartupDecision::ServerMode);
+    ASSERT_EQ(OpenDatabaseAtStartup(s.ws.serverContext()), StartupDecision::ServerMode);
     // The server's own "localtimestamp"-style text, parsed as local wall-clock fields.
     FbQuery q(s.ws.db.connection, QStringLiteral("select cast(current_timestamp as varchar(30)) as T from RDB$DATABASE"));
     q.open();
@@ -257,7 +257,7 @@ TEST(ConnectionWorkstation, RegistersOnceAndKeepsItsNumber)
     int numbers[2] = {0, 0};
     for (int& n : numbers) {
         ServerWorkstation s(db.params);
-        ASSERT_EQ(OpenDatabaseAtStartup(s.ws), StartupDecision::ServerMode);
+        ASSERT_EQ(OpenDatabaseAtStartup(s.ws.serverContext()), StartupDecision::ServerMode);
         n = s.ws.db.COMP;
     }
     EXPECT_GT(numbers[0], 0);
@@ -291,10 +291,10 @@ TEST(ConnectionFile, CheckConnectionReportsWhatItReached)
     ServerWorkstation s(db.params);
     Settings page = s.ws.settings;
     page.setText(SettingId::Edit_FileBD, QStringLiteral("  ") + db.params.path + QStringLiteral("  "));
-    EXPECT_TRUE(CheckConnection(s.ws, page));
+    EXPECT_TRUE(CheckConnection(s.ws.db.connection, page, s.ws.programFolder(), s.ws.prompter()));
     EXPECT_TRUE(s.ws.db.connection.isOpen());
     page.setInteger(SettingId::SpinEdit_Portt, 1);
-    EXPECT_FALSE(CheckConnection(s.ws, page));
+    EXPECT_FALSE(CheckConnection(s.ws.db.connection, page, s.ws.programFolder(), s.ws.prompter()));
     EXPECT_FALSE(s.ws.db.connection.isOpen());
     ASSERT_EQ(s.prompter.asked().size(), 2u);
     EXPECT_EQ(s.prompter.asked()[0].kind, "notice");
@@ -382,7 +382,7 @@ TEST(ConnectionStartup, EndingTheProgramStopsTheStartupSequence)
         void LoadSettings(Workstation& w) override
         {
             w.settings.setFlag(SettingId::CheckBox_ZaprRabProg, true);
-            OpenDatabaseAtStartup(w);
+            OpenDatabaseAtStartup(w.serverContext());
         }
         void LoadHistory(Workstation&) override { ++later; }
         void LoadHallState(Workstation&) override { ++later; }

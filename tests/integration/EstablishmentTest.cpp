@@ -3,11 +3,11 @@
 #include "ConnectionFixture.h"
 
 #include "i18n/Texts.h"
-#include "storage/Connection.h"
+#include "connection/ServerLink.h"
 #include "storage/Database.h"
-#include "storage/Establishments.h"
+#include "establishments/Establishments.h"
 #include "storage/FirebirdQuery.h"
-#include "storage/ui/EstablishmentPanel.h"
+#include "establishments/ui/EstablishmentPanel.h"
 
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -41,9 +41,8 @@ protected:
         currentId = ExecuteReturningId(ins);
         s = std::make_unique<ServerWorkstation>(db->params);
         s->ws.settings.setInteger(SettingId::Value_IDZav, currentId);
-        s->ws.BuildEstablishmentFilter();
-        ASSERT_EQ(OpenDatabaseAtStartup(s->ws), StartupDecision::ServerMode);
-        ASSERT_TRUE(LoadEstablishmentData(s->ws));
+        ASSERT_EQ(OpenDatabaseAtStartup(s->ws.serverContext()), StartupDecision::ServerMode);
+        ASSERT_TRUE(LoadEstablishmentData(s->ws.serverContext()));
     }
     void TearDown() override
     {
@@ -51,6 +50,7 @@ protected:
         db.reset();
     }
     Workstation& ws() { return s->ws; }
+    ServerContext ctx() { return s->ws.serverContext(); }
     FbConnection& conn() { return db->connection; }
 
     // An order of `establishment` with two open and one archived line.
@@ -90,7 +90,7 @@ protected:
     // A second establishment with `orders` plain orders and `debtors` debtor orders.
     int AddDoomed(int orders, int debtors)
     {
-        const auto index = AddEstablishment(ws(), {QStringLiteral("ИП Сидоров"), QStringLiteral("Летняя веранда"), {}, {}});
+        const auto index = AddEstablishment(ctx(), {QStringLiteral("ИП Сидоров"), QStringLiteral("Летняя веранда"), {}, {}});
         EXPECT_TRUE(index);
         const int id = ws().db.establishments[*index].ID;
         for (int i = 0; i < orders; ++i)
@@ -101,7 +101,7 @@ protected:
         tip.bind(0, id);
         tip.execute();
         // Back to the first establishment: the current one cannot be deleted.
-        EXPECT_TRUE(ChangeEstablishment(ws(), IndexOf(currentId)));
+        EXPECT_TRUE(ChangeEstablishment(ctx(), IndexOf(currentId)));
         s->prompter.clear();
         return id;
     }
@@ -131,7 +131,7 @@ TEST_F(Establishments, RefusalsOfAddAndEditLeaveTheTableAlone)
         SCOPED_TRACE(c.typed.PREDPR.toStdString() + "/" + c.typed.ZAVED.toStdString());
         EXPECT_EQ(CheckNames(ws().db.establishments, CleanNames(c.typed, true)), c.check);
         s->prompter.clear();
-        EXPECT_FALSE(AddEstablishment(ws(), c.typed));
+        EXPECT_FALSE(AddEstablishment(ctx(), c.typed));
         ASSERT_EQ(s->prompter.asked().size(), 1u);
         QString expected = Tx(c.text);
         if (c.check == NameCheck::Duplicate)
@@ -142,19 +142,19 @@ TEST_F(Establishments, RefusalsOfAddAndEditLeaveTheTableAlone)
     }
     // An edit that changes only the company name is no duplicate of itself.
     s->prompter.clear();
-    EXPECT_TRUE(EditEstablishment(ws(), 0, {"ООО Ромашка-2", "Главный зал", "7701", "ул. Ленина, 1"}));
+    EXPECT_TRUE(EditEstablishment(ctx(), 0, {"ООО Ромашка-2", "Главный зал", "7701", "ул. Ленина, 1"}));
     EXPECT_TRUE(s->prompter.asked().empty());
     // ... but of another entry it is.
-    ASSERT_TRUE(AddEstablishment(ws(), {"ИП Сидоров", "Веранда", "", ""}));
-    EXPECT_FALSE(EditEstablishment(ws(), 0, {"ООО Ромашка", "Веранда", "", ""}));
-    EXPECT_FALSE(EditEstablishment(ws(), 0, {"", "Главный зал", "", ""}));
+    ASSERT_TRUE(AddEstablishment(ctx(), {"ИП Сидоров", "Веранда", "", ""}));
+    EXPECT_FALSE(EditEstablishment(ctx(), 0, {"ООО Ромашка", "Веранда", "", ""}));
+    EXPECT_FALSE(EditEstablishment(ctx(), 0, {"", "Главный зал", "", ""}));
     EXPECT_EQ(Count(conn(), "select count(*) from ZAVED where ZAVED='Веранда'"), 1);
 }
 
 TEST_F(Establishments, AddStoresCleanedNamesAndMakesTheNewRowCurrent)
 {
     ws().settings.setText(SettingId::Edit_FIO2, QString());
-    const auto index = AddEstablishment(ws(), {"  ООО 'Вечер'! ", "Бар «Луна»!", "", "пр. Мира, 5"});
+    const auto index = AddEstablishment(ctx(), {"  ООО 'Вечер'! ", "Бар «Луна»!", "", "пр. Мира, 5"});
     ASSERT_TRUE(index);
     const AListZav added = ws().db.establishments[*index];
     EXPECT_GT(added.ID, currentId);
@@ -180,15 +180,15 @@ TEST_F(Establishments, AddStoresCleanedNamesAndMakesTheNewRowCurrent)
 
 TEST_F(Establishments, EditOfTheCurrentEntryReachesTheMainPageAndChangeLoadsTheOther)
 {
-    EXPECT_TRUE(EditEstablishment(ws(), 0, {"ООО Ромашка", "Малый зал", "", "ул. Ленина, 1"}));
+    EXPECT_TRUE(EditEstablishment(ctx(), 0, {"ООО Ромашка", "Малый зал", "", "ул. Ленина, 1"}));
     EXPECT_EQ(ws().settings.text(SettingId::Edit_Name_Zavd), "Малый зал");
     EXPECT_EQ(ws().settings.text(SettingId::Edit_INN_Zavd), "");
     EXPECT_EQ(Count(conn(), "select count(*) from ZAVED where ZAVED='Малый зал' and INN is null"), 1);
 
-    const auto other = AddEstablishment(ws(), {"ИП Сидоров", "Веранда", "", ""});
+    const auto other = AddEstablishment(ctx(), {"ИП Сидоров", "Веранда", "", ""});
     ASSERT_TRUE(other);
     s->prompter.clear();
-    ASSERT_TRUE(ChangeEstablishment(ws(), 0));
+    ASSERT_TRUE(ChangeEstablishment(ctx(), 0));
     EXPECT_EQ(ws().settings.integer(SettingId::Value_IDZav), currentId);
     EXPECT_EQ(ws().settings.text(SettingId::Edit_Name_Firm), "ООО Ромашка");
     ASSERT_EQ(s->prompter.asked().size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(Establishments, MainPageNamesAndOfficialsReachZaved)
     ws().settings.setText(SettingId::Edit_Dolz1, QStringLiteral("Управляющий"));
     ws().settings.setText(SettingId::Edit_FIO1, QStringLiteral("Д'Артаньян Ш."));
     ws().settings.setText(SettingId::Edit_Adr_Zavd, QString());
-    SaveDatabaseSettings(ws());
+    SaveDatabaseSettings(ctx());
     FbQuery q(conn(), QStringLiteral("select * from ZAVED where ID=:f0"));
     q.bind(0, currentId);
     q.open();
@@ -220,7 +220,7 @@ TEST_F(Establishments, MainPageNamesAndOfficialsReachZaved)
     FbQuery other(conn(), QStringLiteral("update ZAVED set FIO1='Другой' where ID=:f0"));
     other.bind(0, currentId);
     other.execute();
-    SaveDatabaseSettings(ws());
+    SaveDatabaseSettings(ctx());
     EXPECT_EQ(Count(conn(), "select count(*) from ZAVED where FIO1='Другой'"), 1);
 }
 
@@ -229,7 +229,7 @@ TEST_F(Establishments, DeleteRemovesOrdersWithTheirLinesBatchByBatchAndKeepsDebt
     const int doomed = AddDoomed(25, 3);
     const int keptOrder = AddOrder(currentId, false);
     s->prompter.queueAnswer(Answer::Yes);
-    auto job = EstablishmentDeletion::Begin(ws(), IndexOf(doomed));
+    auto job = EstablishmentDeletion::Begin(ctx(), IndexOf(doomed));
     ASSERT_TRUE(job);
     EXPECT_EQ(job->orderCount(), 25);
     EXPECT_EQ(s->prompter.asked().at(0).text, Tx(353));
@@ -246,7 +246,7 @@ TEST_F(Establishments, DeleteRemovesOrdersWithTheirLinesBatchByBatchAndKeepsDebt
     }
     EXPECT_EQ(batches, 3);
     EXPECT_DOUBLE_EQ(job->progress(), 100);
-    ASSERT_TRUE(job->finish(ws()));
+    ASSERT_TRUE(job->finish(ctx()));
 
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from ZAVED where ID=%1").arg(doomed)), 0);
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from STOL where ID_ZAV=%1").arg(doomed)), 3);
@@ -262,11 +262,11 @@ TEST_F(Establishments, InterruptedDeleteKeepsTheEntryAndTheRestAndCanBeRepeated)
 {
     const int doomed = AddDoomed(25, 1);
     s->prompter.queueAnswer(Answer::Yes);
-    auto job = EstablishmentDeletion::Begin(ws(), IndexOf(doomed));
+    auto job = EstablishmentDeletion::Begin(ctx(), IndexOf(doomed));
     ASSERT_TRUE(job);
     ASSERT_TRUE(job->step(conn()));
     ASSERT_TRUE(job->step(conn()));
-    EXPECT_FALSE(job->finish(ws()));  // orders remain: the entry stays
+    EXPECT_FALSE(job->finish(ctx()));  // orders remain: the entry stays
     job.reset();                      // the dialog was closed
 
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from ZAVED where ID=%1").arg(doomed)), 1);
@@ -276,12 +276,12 @@ TEST_F(Establishments, InterruptedDeleteKeepsTheEntryAndTheRestAndCanBeRepeated)
     EXPECT_EQ(OrphanLines(), 0);
 
     s->prompter.queueAnswer(Answer::Yes);
-    auto again = EstablishmentDeletion::Begin(ws(), IndexOf(doomed));
+    auto again = EstablishmentDeletion::Begin(ctx(), IndexOf(doomed));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->orderCount(), 5);
     while (again->step(conn())) {
     }
-    EXPECT_TRUE(again->finish(ws()));
+    EXPECT_TRUE(again->finish(ctx()));
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from ZAVED where ID=%1").arg(doomed)), 0);
 }
 
@@ -289,24 +289,24 @@ TEST_F(Establishments, DeleteRefusesTheCurrentOneADeclineAndAWrongPassword)
 {
     const int doomed = AddDoomed(2, 0);
     // The current establishment.
-    EXPECT_FALSE(EstablishmentDeletion::Begin(ws(), IndexOf(currentId)));
+    EXPECT_FALSE(EstablishmentDeletion::Begin(ctx(), IndexOf(currentId)));
     ASSERT_EQ(s->prompter.asked().size(), 1u);
     EXPECT_EQ(s->prompter.asked()[0].kind, "warning");
     // "No" to the question.
     s->prompter.queueAnswer(Answer::No);
-    EXPECT_FALSE(EstablishmentDeletion::Begin(ws(), IndexOf(doomed)));
+    EXPECT_FALSE(EstablishmentDeletion::Begin(ctx(), IndexOf(doomed)));
     // The administrator's protection: cancelled, wrong, right.
     ws().settings.setFlag(SettingId::CheckBox_ParolA, true);
     ws().settings.setText(SettingId::PasEdit_ParolA, QStringLiteral("1234"));
     s->prompter.queueAnswer(Answer::Yes);
     s->prompter.queuePassword(std::nullopt);
-    EXPECT_FALSE(EstablishmentDeletion::Begin(ws(), IndexOf(doomed)));
+    EXPECT_FALSE(EstablishmentDeletion::Begin(ctx(), IndexOf(doomed)));
     s->prompter.queueAnswer(Answer::Yes);
     s->prompter.queuePassword(QStringLiteral("4321"));
-    EXPECT_FALSE(EstablishmentDeletion::Begin(ws(), IndexOf(doomed)));
+    EXPECT_FALSE(EstablishmentDeletion::Begin(ctx(), IndexOf(doomed)));
     s->prompter.queueAnswer(Answer::Yes);
     s->prompter.queuePassword(QStringLiteral("1234"));
-    EXPECT_TRUE(EstablishmentDeletion::Begin(ws(), IndexOf(doomed)));
+    EXPECT_TRUE(EstablishmentDeletion::Begin(ctx(), IndexOf(doomed)));
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from STOL where ID_ZAV=%1").arg(doomed)), 2);
 }
 
@@ -314,7 +314,7 @@ TEST_F(Establishments, DeleteRefusesTheCurrentOneADeclineAndAWrongPassword)
 TEST_F(Establishments, PanelDeletesThroughTimer6AndStopsWhenTheDialogCloses)
 {
     const int doomed = AddDoomed(25, 0);
-    EstablishmentPanel panel(ws());
+    EstablishmentPanel panel(ctx());
     ASSERT_EQ(panel.list()->topLevelItemCount(), 2);
     panel.list()->setCurrentItem(panel.list()->topLevelItem(static_cast<int>(IndexOf(doomed))));
     EXPECT_EQ(panel.edit(1)->text(), "Летняя веранда");

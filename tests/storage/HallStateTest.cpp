@@ -63,7 +63,6 @@ struct Station {
     std::vector<AListKas> journal;
     std::int32_t nextBill = 10;
     bool dirty = true;
-    ScriptedPrompter prompter;
     Clock clock;
     HallStateOptions options{.keepCashJournal = true, .historyOn = true, .historyDays = 3};
     std::vector<AListOB> staff;
@@ -209,7 +208,6 @@ TEST(HallState, FailedWriteKeepsDirtyAndIsRetried)
     ASSERT_TRUE(QDir(a.dir.path()).mkdir(QStringLiteral("Stol.tv9")));  // cannot be replaced
     EXPECT_EQ(a.save(), SaveResult::Failed);
     EXPECT_TRUE(a.dirty);
-    EXPECT_TRUE(a.prompter.texts().isEmpty());  // the caller tells the user
     ASSERT_TRUE(QDir(a.dir.path()).rmdir(QStringLiteral("Stol.tv9")));
     EXPECT_EQ(a.save(), SaveResult::Saved);  // retried by the next save
     EXPECT_FALSE(a.dirty);
@@ -270,7 +268,6 @@ TEST(HallState, BrokenFilesAreSetAsideNotOverwritten)
         QFile moved(result.movedTo);
         ASSERT_TRUE(moved.open(QIODevice::ReadOnly)) << c.name;
         EXPECT_EQ(moved.readAll(), c.file) << c.name;
-        EXPECT_TRUE(s.prompter.asked().empty()) << c.name;  // the caller tells the user
         EXPECT_TRUE(s.hall[2].PLStol[0].empty()) << c.name;
         EXPECT_TRUE(s.journal.empty()) << c.name;
     }

@@ -43,7 +43,6 @@ HistoryLists Sample(DateTime when)
 
 struct Folder {
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
     Clock clock;
     HistoryOptions options{.historyOn = true, .historyDays = 5, .timeSheetDays = 2};
     Folder() { clock.setFixed(kNow); }
@@ -139,6 +138,5 @@ TEST(History, BrokenFilesAreSetAside)
         EXPECT_EQ(lists, HistoryLists{});
         EXPECT_FALSE(QFile::exists(f.path()));
         EXPECT_TRUE(QFile::exists(moved));
-        EXPECT_TRUE(f.prompter.asked().empty());  // the caller tells the user
     }
 }

@@ -447,10 +447,10 @@ TEST(SettingsFile, ServerModeTakesTheListsFromTheDatabaseWhenTheEstablishmentIsF
         a.ws.refs = ReferenceData{};
         a.ws.settings.ResetToDefaults();
         int asked = 0;
-        a.hooks.connectAndFindEstablishment = [&](Workstation& ws) {
+        a.hooks.connectAndFindEstablishment = [&] {
             ++asked;
             // The whole settings block is in place before the connection is opened.
-            EXPECT_EQ(ws.settings.integer(SettingId::Value_IDZav), 42);
+            EXPECT_EQ(a.ws.settings.integer(SettingId::Value_IDZav), 42);
             return found;
         };
         ASSERT_EQ(a.load(), SettingsLoadResult::Loaded);

@@ -176,7 +176,7 @@ void MainWindow::buildUi()
     setCentralWidget(pages_);
     connect(settings_, &SettingsPageView::applyRequested, this, [this] { ApplySettingsPage(); });
     // The establishment list and the connection buttons sit on the database sub-page.
-    establishments_ = new EstablishmentPanel(*ws_, settings_);
+    establishments_ = new EstablishmentPanel(ws_->serverContext(), settings_);
     establishments_->setObjectName(QStringLiteral("ExPanel_BD"));
     establishments_->setPageAccess([this] { return settings_->Take(ws_->settings); },
                                    [this](const QString& file) { settings_->SetText(S::Edit_FileBD, file); });
