@@ -359,8 +359,9 @@ TEST(MainWindowLayout, ClockAndToolbarItemsFitSmallWindows)
             auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
             EXPECT_FALSE(more && more->isVisible()) << width << " px: " << bar->objectName().toStdString();
             for (QAction* a : bar->actions()) {
-                if (a->isVisible())
+                if (a->isVisible()) {
                     EXPECT_TRUE(bar->widgetForAction(a)->isVisible()) << a->text().toStdString();
+                }
             }
         }
     }
