@@ -6,11 +6,11 @@ using S = SettingId;
 
 int FirstOpenTableAbove(const Hall& hall, int newCount)
 {
-    for (int t = std::max(newCount + 1, 1); t < static_cast<int>(hall.size()); ++t)
+    for (int t = std::max(newCount, 0); t < static_cast<int>(hall.size()); ++t)
         for (const auto& slot : hall[t].PLStol)
             if (!slot.empty())
                 return t;
-    return 0;
+    return -1;
 }
 
 ApplyResult ApplySettingsPage(Workstation& ws, const Settings& candidate, const ApplyContext& ctx,
@@ -20,11 +20,11 @@ ApplyResult ApplySettingsPage(Workstation& ws, const Settings& candidate, const 
     // disappear could then be neither seen nor paid. Refuse until they are closed.
     const auto newCount = static_cast<int>(candidate.integer(S::SpinEdit_KolStolik));
     if (ctx.serverMode && newCount < ws.settings.integer(S::SpinEdit_KolStolik)) {
-        if (const int t = FirstOpenTableAbove(ws.hall, newCount)) {
+        if (const int t = FirstOpenTableAbove(ws.hall, newCount); t >= 0) {
             ws.prompter().ShowNotice(
                 QStringLiteral("Количество столиков не изменено: на столике № %1 есть открытый заказ. "
                                "Закройте его и повторите.")
-                    .arg(t),
+                    .arg(t + 1),  // the number on the table
                 true);
             ApplyResult r;
             r.outcome = ApplyOutcome::Refused;
@@ -41,9 +41,13 @@ ApplyResult ApplySettingsPage(Workstation& ws, const Settings& candidate, const 
         for (auto& table : ws.hall)
             for (auto& slot : table.PLStol)
                 ClearOrderSlot(slot, true, true, ws.settings);
+        // The shown slot of every table goes back to the first: the others are empty now.
+        for (auto& table : ws.hall)
+            table.PozZak = 0;
+        ws.CurrentSlot = 0;
         ws.HallDirty = true;
     }
-    if (ws.CurrentTable > newCount) {
+    if (ws.CurrentTable >= newCount) {  // an index: the table numbered newCount + 1 is gone
         ws.CurrentTable = 0;
         ws.CurrentSlot = 0;
     }

@@ -7,7 +7,8 @@
 
 namespace tavlo {
 
-// First table above `newCount` that holds an open order (a slot with lines), or 0.
+// Index of the first table a hall of `newCount` tables leaves out (index `newCount` on) that holds
+// an open order (a slot with lines), or -1.
 int FirstOpenTableAbove(const Hall& hall, int newCount);
 
 // On refusal or cancel nothing changes and nothing is saved.

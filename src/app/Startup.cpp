@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "i18n/LanguageIndex.h"
+#include "i18n/Texts.h"
 
 #include <QDir>
 #include <exception>
@@ -28,6 +29,13 @@ bool HasCashClosePassword(const Settings& s)
 }
 
 }  // namespace
+
+QString ServerRequiredNotice()
+{
+    return Tx(335) + QStringLiteral(" Работа без сервера запрещена в настройках (\"")
+        + QString::fromUtf8(Settings::Describe(SettingId::CheckBox_ZaprRabProg).caption)
+        + QStringLiteral("\"). Программа будет закрыта.");
+}
 
 StartPlan ChooseStartScreen(const Settings& s)
 {
@@ -92,8 +100,12 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
     Guarded([&] { steps.ApplyInterfaceLanguage(ws); });
     Guarded([&] { steps.LoadSettings(ws); });
     // The server did not answer and the program is to end: nothing more is loaded or written.
-    if (ws.db.endProgram)
+    if (ws.db.endProgram) {
+        // The user's own "No" needs no explanation; the setting's refusal does.
+        if (ws.settings.flag(SettingId::CheckBox_ZaprRabProg))
+            ws.prompter().ShowNotice(ServerRequiredNotice(), true);
         return StartPlan{};
+    }
     // 10. establishment filter; next dish id in file mode.
     if (!ws.serverMode())
         ws.refs.nextLocalDishId = ws.refs.ComputeNextLocalDishId();

@@ -19,6 +19,10 @@ struct StartPlan {
 
 StartPlan ChooseStartScreen(const Settings& s);
 
+// Said before the program ends because the server is down and the settings forbid working
+// without it.
+QString ServerRequiredNotice();
+
 // The window's part of start-up and shutdown.
 class WindowHost {
 public:

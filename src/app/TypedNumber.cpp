@@ -2,6 +2,11 @@
 
 namespace tavlo {
 
+int TableIndexOfNumber(int number, int tableCount)
+{
+    return number >= 1 && number <= tableCount ? number - 1 : -1;
+}
+
 void TypedNumberEntry::Start(TypedKind kind)
 {
     kind_ = kind;

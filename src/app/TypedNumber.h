@@ -8,6 +8,10 @@
 
 namespace tavlo {
 
+// Index (from 0) of the table that carries `number` (from 1) on the screen, or -1 when the hall
+// of `tableCount` tables has no such table. Clicks and typed numbers both go through it.
+int TableIndexOfNumber(int number, int tableCount);
+
 enum class TypedKind { None, Table, Modifier };
 
 struct TypedNumber {

@@ -90,14 +90,15 @@ void knownChoice(Settings& s, S id)
     s.setInteger(id, d.choices.front().code);
 }
 
-// Rule 1: nullopt when the names pass.
-std::optional<std::pair<S, int>> checkEstablishment(const Settings& candidate, bool serverMode)
+// Rule 1: the fields that fail with their texts, in page order; empty when the names pass.
+std::vector<std::pair<S, int>> checkEstablishment(const Settings& candidate, bool serverMode)
 {
+    std::vector<std::pair<S, int>> missing;
     if (CleanSqlText(candidate.text(S::Edit_Name_Zavd), serverMode).size() < kMinNameLength)
-        return std::pair{S::Edit_Name_Zavd, 352};
+        missing.emplace_back(S::Edit_Name_Zavd, 352);
     if (CleanSqlText(candidate.text(S::Edit_Adr_Zavd), serverMode).size() < kMinAddressLength)
-        return std::pair{S::Edit_Adr_Zavd, 1448};
-    return std::nullopt;
+        missing.emplace_back(S::Edit_Adr_Zavd, 1448);
+    return missing;
 }
 
 }  // namespace
@@ -147,10 +148,14 @@ ApplyResult ApplySettings(Settings& current, const Settings& candidate, const Ap
     ApplyResult r;
 
     // Every check and question comes first, so that a refusal or a cancel changes nothing.
-    if (auto bad = checkEstablishment(candidate, ctx.serverMode)) {
-        prompter.ShowNotice(Tx(bad->second), true);
+    // Every missing field is named at once; the cursor goes to the first.
+    if (const auto missing = checkEstablishment(candidate, ctx.serverMode); !missing.empty()) {
+        QStringList texts;
+        for (const auto& m : missing)
+            texts << Tx(m.second);
+        prompter.ShowNotice(texts.join(QLatin1Char('\n')), true);
         r.outcome = ApplyOutcome::Refused;
-        r.focus = bad->first;
+        r.focus = missing.front().first;
         return r;
     }
     const bool tableCountChanged =

@@ -3,6 +3,8 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/SettingsPage.h"
 #include "app/ui/WaiterPage.h"
+#include "app/ui/WidgetPrompter.h"
+#include "i18n/Texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +20,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QFormLayout>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -237,6 +243,23 @@ TEST(MainWindowKeys, TypedTableNumbers)
     EXPECT_FALSE(f.w->Timer2().isActive());
 }
 
+TEST(MainWindowKeys, ClickedTableIsTheOneWithThatNumber)
+{
+    Window f;
+    f.w->OpenMode(WorkModeId::Waiter);
+    struct Case {
+        int number;  // on the button
+        int index;   // in the hall
+    };
+    for (const Case c : {Case{1, 0}, Case{12, 11}, Case{25, 24}}) {
+        auto* button = f.w->waiterPage()->findChild<QPushButton*>(QStringLiteral("Stol%1").arg(c.number));
+        ASSERT_NE(button, nullptr) << c.number;
+        button->click();
+        EXPECT_EQ(f.ws().CurrentTable, c.index) << c.number;
+        EXPECT_EQ(f.w->waiterPage()->Label_Stol->text(), QStringLiteral("Заказ столика №%1").arg(c.number));
+    }
+}
+
 TEST(MainWindowKeys, TypedModifierGoesToSelectedLines)
 {
     Window f;
@@ -313,6 +336,41 @@ TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
     p->LayoutButtonRow();
     EXPECT_FALSE(p->button(RowButton::Oplat)->isVisibleTo(p->Panel_KnopBO));
     EXPECT_EQ(p->button(RowButton::Stoli)->width(), p->Panel_KnopBO->width() / 5);
+}
+
+TEST(MainWindowLayout, ClockAndToolbarItemsFitSmallWindows)
+{
+    Window f;
+    f.w->show();
+    for (const int width : {800, 1024}) {
+        f.w->resize(width, 600);
+        QCoreApplication::processEvents();
+        for (const WorkModeId mode : {WorkModeId::Admin, WorkModeId::Waiter, WorkModeId::Kitchen,
+                                      WorkModeId::CashClose, WorkModeId::SettingsMode}) {
+            ASSERT_TRUE(f.w->OpenMode(mode));
+            f.w->ClockTick();
+            QCoreApplication::processEvents();
+            auto* clock = f.w->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+            ASSERT_NE(clock, nullptr);
+            EXPECT_GE(clock->width(), clock->sizeHint().width())
+                << width << " px, mode " << static_cast<int>(mode) << ": " << clock->text().toStdString();
+        }
+        for (QToolBar* bar : f.w->findChildren<QToolBar*>()) {
+            auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            EXPECT_FALSE(more && more->isVisible()) << width << " px: " << bar->objectName().toStdString();
+            for (QAction* a : bar->actions()) {
+                if (a->isVisible()) {
+                    EXPECT_TRUE(bar->widgetForAction(a)->isVisible()) << a->text().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(f.w->action(QStringLiteral("HelpItem1"))->isVisible());  // 1024: every help item
+    f.w->resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.w->action(QStringLiteral("HelpItem1"))->isVisible());
+    EXPECT_TRUE(f.w->action(QStringLiteral("HelpItem0"))->isVisible());
+    EXPECT_TRUE(f.w->action(QStringLiteral("HelpItem2"))->isVisible());
 }
 
 TEST(MainWindowLayout, GuestPickerAndTotalLabel)
@@ -419,6 +477,111 @@ TEST(MainWindowSettings, ControlsFollowTheCatalogue)
     EXPECT_TRUE(f.page().control(S::Edit_FotoPriv)->isEnabled());
 }
 
+namespace {
+// Types `text` key by key as a keyboard would (QTest::keyClicks cannot send Cyrillic).
+QString TypeInto(QLineEdit* edit, const QString& text)
+{
+    edit->clear();
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &release);
+    }
+    return edit->text();
+}
+}  // namespace
+
+TEST(MainWindowSettings, OperationPasswordsTakeDigitsOnly)
+{
+    // Password fields are enabled with their protection; the database login with server mode.
+    Window f([](Settings& s) {
+        for (S flag : {S::CheckBox_ParolA, S::CheckBox_ParolZ, S::CheckBox_ParolBron})
+            s.setFlag(flag, true);
+        s.setInteger(S::RadioBox_Seti, 2);
+    });
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    std::unique_ptr<QInputDialog> prompt(MakePasswordDialog(f.w.get(), QStringLiteral("Введите пароль")));
+    QLineEdit* promptEdit = prompt->findChild<QLineEdit*>();
+    ASSERT_NE(promptEdit, nullptr);
+    struct Case {
+        QLineEdit* edit;
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {f.control<QLineEdit>(S::PasEdit_ParolA), QStringLiteral("secret1"), QStringLiteral("1")},
+        {f.control<QLineEdit>(S::PasEdit_ParolZ2), QStringLiteral("пароль42"), QStringLiteral("42")},
+        {f.control<QLineEdit>(S::Password_ParolBron), QStringLiteral("12345678901234567890123"),
+         QStringLiteral("12345678901234567890")},
+        {promptEdit, QStringLiteral("abc1"), QStringLiteral("1")},
+        // Not operation passwords: any characters.
+        {f.control<QLineEdit>(S::Password_ParolBD), QStringLiteral("secret1"), QStringLiteral("secret1")},
+        {f.control<QLineEdit>(S::PasswordEdit_PNParol), QStringLiteral("пароль 1"), QStringLiteral("пароль 1")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.edit, nullptr) << c.typed.toStdString();
+        EXPECT_EQ(TypeInto(c.edit, c.typed), c.kept) << c.edit->objectName().toStdString();
+        const bool operation = c.kept.size() < c.typed.size();
+        EXPECT_EQ(c.edit->placeholderText(), operation ? QStringLiteral("Не более 20 цифр") : QString())
+            << c.edit->objectName().toStdString();
+    }
+    EXPECT_EQ(prompt->textValue(), QStringLiteral("1"));
+}
+
+TEST(MainWindowSettings, ApplyNamesEveryMissingFieldAndGoesToTheFirst)
+{
+    Window f;
+    f.w->show();
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    f.page().tabs()->setCurrentIndex(6);
+    f.control<QLineEdit>(S::Edit_Name_Zavd)->setText(QStringLiteral("Ро"));
+    f.control<QLineEdit>(S::Edit_Adr_Zavd)->clear();
+    EXPECT_FALSE(f.w->ApplySettingsPage());
+    ASSERT_EQ(f.prompter.asked().size(), 1u);
+    const QString said = f.prompter.asked()[0].text;
+    EXPECT_TRUE(said.contains(Tx(352))) << said.toStdString();
+    EXPECT_TRUE(said.contains(Tx(1448))) << said.toStdString();
+    EXPECT_EQ(f.page().tabs()->currentIndex(), 0);
+    EXPECT_EQ(f.w->focusWidget(), f.page().control(S::Edit_Name_Zavd));
+}
+
+TEST(MainWindowSettings, OfficialsRowsAndWorkHourCaptions)
+{
+    Window f;
+    f.w->resize(1024, 768);
+    f.w->show();
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    f.page().tabs()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    auto centreY = [&f](S id) {
+        QWidget* w = f.page().control(id);
+        return w->mapTo(&f.page(), w->rect().center()).y();
+    };
+    // Role and name of one official on one row; the officials one under the other.
+    const std::pair<S, S> officials[] = {
+        {S::Edit_Dolz1, S::Edit_FIO1}, {S::Edit_Dolz2, S::Edit_FIO2}, {S::Edit_Dolz3, S::Edit_FIO3}};
+    int previous = -1;
+    for (const auto& [role, name] : officials) {
+        EXPECT_EQ(centreY(role), centreY(name)) << Settings::Describe(role).name;
+        EXPECT_GT(centreY(role), previous) << Settings::Describe(role).name;
+        previous = centreY(role);
+    }
+    // The two work-hour fields are told apart by their captions.
+    auto captionOf = [&f](S id) {
+        QWidget* field = f.page().control(id);
+        auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
+        QWidget* label = form ? form->labelForField(field) : nullptr;
+        auto* l = qobject_cast<QLabel*>(label);
+        return l ? l->text() : QString();
+    };
+    const QString start = captionOf(S::TimeEdit_NachRab);
+    const QString end = captionOf(S::TimeEdit_KonRab);
+    EXPECT_FALSE(start.isEmpty());
+    EXPECT_FALSE(end.isEmpty());
+    EXPECT_NE(start, end);
+}
+
 TEST(MainWindowSettings, ServerModeSmallerHallWithOpenOrdersIsRefused)
 {
     Window f([](Settings& s) { s.setInteger(S::RadioBox_Seti, 2); });
@@ -459,6 +622,13 @@ TEST(MainWindowMisc, AlertHelpAndFullScreen)
     EXPECT_TRUE(opened[0].isLocalFile());
     EXPECT_EQ(opened[1].scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(opened[2].scheme(), QStringLiteral("https"));
+
+    // No mail program: the user is told where to write instead.
+    f.prompter.clear();
+    f.w->setUrlOpener([](const QUrl&) { return false; });
+    f.w->OpenHelpItem(1);
+    ASSERT_EQ(f.prompter.asked().size(), 1u);
+    EXPECT_TRUE(f.prompter.asked()[0].text.contains(QStringLiteral("support@tavlo.example")));
 
     const QRect before = f.w->geometry();
     f.w->SetFullScreen(true);

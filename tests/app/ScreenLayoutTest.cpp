@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -40,6 +42,20 @@ QStringList LayoutProblems(QWidget* root)
             || (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap() && !static_cast<QLabel*>(w)->text().isEmpty());
         if (text && w->width() < w->sizeHint().width())
             problems << QStringLiteral("clipped %1 (%2 < %3)").arg(w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName()).arg(w->width()).arg(w->sizeHint().width());
+    }
+    // A form row's label is level with its field, not above its middle.
+    for (QFormLayout* form : root->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            if (!label || !field || !label->widget() || !label->widget()->isVisible())
+                continue;
+            const int gap = std::abs(label->geometry().center().y() - field->geometry().center().y());
+            if (gap > 1)
+                problems << QStringLiteral("label %1 %2 px off its field")
+                                .arg(static_cast<QLabel*>(label->widget())->text())
+                                .arg(gap);
+        }
     }
     for (const auto& [parent, kids] : byParent)
         for (std::size_t i = 0; i < kids.size(); ++i)
@@ -97,7 +113,10 @@ TEST(ScreenLayout, PagesAtBothScreenSizes)
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            const QStringList problems = LayoutProblems(tabs->currentWidget());
+            QStringList problems = LayoutProblems(tabs->currentWidget());
+            // Every row fits the width: nothing has to be scrolled sideways.
+            if (const int over = w.settingsPage()->scrollArea(i)->horizontalScrollBar()->maximum(); over > 0)
+                problems << QStringLiteral("%1 px wider than the page").arg(over);
             EXPECT_TRUE(problems.isEmpty()) << "settings tab " << i << " " << tag.toStdString() << ": "
                                             << problems.join(u'\n').toStdString();
             Save(&w, QStringLiteral("settings-%1-").arg(i + 1) + tag);

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/Program.h"
 #include "app/ui/SettingsPage.h"
 #include "establishments/ui/EstablishmentPanel.h"
 
@@ -12,6 +13,8 @@
 #include <QToolBar>
 #include <QtEndian>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -359,4 +362,45 @@ TEST(Startup, EstablishmentPanelSitsOnTheDatabasePageAndFollowsTheStorageMode)
     EXPECT_TRUE(panel->list()->isEnabled());
     mode->button(0)->click();
     EXPECT_FALSE(panel->list()->isEnabled());
+}
+
+TEST(Startup, ServerDownAndRequiredSaysWhyBeforeEnding)
+{
+    struct Case {
+        bool serverRequired;  // CheckBox_ZaprRabProg
+        bool told;
+    };
+    // Without the requirement the program only ends on the user's own "No": nothing to explain.
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        Fixture f;
+        MainWindow& w = f.start([&c](RecordingSteps& s) {
+            s.onLoadSettings = [&c](Workstation& ws) {
+                ws.settings.setInteger(SettingId::RadioBox_Seti, 2);
+                ws.settings.setFlag(SettingId::CheckBox_ZaprRabProg, c.serverRequired);
+                ws.db.endProgram = true;  // what the connection step decides when the server is down
+            };
+        });
+        EXPECT_TRUE(w.workstation().db.endProgram);
+        const QStringList texts = f.prompter.texts();
+        EXPECT_EQ(texts.contains(ServerRequiredNotice()), c.told) << texts.join(u'|').toStdString();
+        EXPECT_EQ(f.steps->trace, (std::vector<QString>{QStringLiteral("language"), QStringLiteral("settings")}));
+    }
+}
+
+TEST(Startup, QtDialogsSpeakTheInterfaceLanguage)
+{
+    auto captions = [] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QStringList out;
+        for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            out << box.button(b)->text().remove(u'&');
+        return out;
+    };
+    const QStringList russian{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")};
+    ASSERT_TRUE(InstallQtTranslations());
+    EXPECT_EQ(captions(), russian);
+    // The language applied again at start-up replaces the translation rather than stacking it.
+    EXPECT_TRUE(InstallQtTranslations());
+    EXPECT_EQ(captions(), russian);
 }

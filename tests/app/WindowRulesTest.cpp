@@ -181,30 +181,72 @@ TEST(AlertQueue, EscapesAndDropsOnClose)
 
 TEST(SettingsPageApply, ServerModeRefusesToHideOpenOrders)
 {
+    // Hall indices count from 0, table numbers from 1: 20 tables keep indices 0 to 19.
+    struct Case {
+        int openIndex;  // the table holding an open order
+        int newCount;
+        bool refused;
+        QString named;  // table number in the refusal
+    };
+    const Case cases[] = {
+        {20, 10, true, QStringLiteral("№ 21")},
+        {20, 20, true, QStringLiteral("№ 21")},  // the table numbered 21 would disappear
+        {19, 20, false, {}},                     // the table numbered 20 stays
+        {10, 10, true, QStringLiteral("№ 11")},
+        {9, 10, false, {}},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompter p;
+        Clock clock;
+        Workstation ws(QStringLiteral("/nonexistent/"), p, clock);
+        ws.settings.setInteger(S::RadioBox_Seti, 2);
+        ws.settings.setText(S::Edit_Name_Zavd, QStringLiteral("Ромашка"));
+        ws.settings.setText(S::Edit_Adr_Zavd, QStringLiteral("ул. Ленина, 1"));
+        ws.hall[c.openIndex].PLStol[3].PLStol.push_back(AListStolB{});
+        StartupSteps steps;
+        ApplyContext ctx;
+        ctx.serverMode = true;
+
+        Settings candidate = ws.settings;
+        candidate.setInteger(S::SpinEdit_KolStolik, c.newCount);
+        const Settings before = ws.settings;
+        const ApplyResult r = ApplySettingsPage(ws, candidate, ctx, steps);
+        SCOPED_TRACE(testing::Message() << "open " << c.openIndex << ", tables " << c.newCount);
+        EXPECT_FALSE(ws.hall[c.openIndex].PLStol[3].empty());
+        if (c.refused) {
+            EXPECT_EQ(r.outcome, ApplyOutcome::Refused);
+            EXPECT_EQ(r.focus, S::SpinEdit_KolStolik);
+            EXPECT_EQ(ws.settings, before);
+            ASSERT_EQ(p.asked().size(), 1u);
+            EXPECT_TRUE(p.asked()[0].text.contains(c.named)) << p.asked()[0].text.toStdString();
+        } else {
+            EXPECT_EQ(r.outcome, ApplyOutcome::Applied);
+            EXPECT_EQ(ws.settings.integer(S::SpinEdit_KolStolik), c.newCount);
+        }
+    }
+}
+
+TEST(SettingsPageApply, TableCountChangeShowsTheFirstSlotOfEveryTable)
+{
     ScriptedPrompter p;
     Clock clock;
     Workstation ws(QStringLiteral("/nonexistent/"), p, clock);
-    ws.settings.setInteger(S::RadioBox_Seti, 2);
     ws.settings.setText(S::Edit_Name_Zavd, QStringLiteral("Ромашка"));
     ws.settings.setText(S::Edit_Adr_Zavd, QStringLiteral("ул. Ленина, 1"));
-    ws.hall[20].PLStol[3].PLStol.push_back(AListStolB{});
+    for (int t : {0, 7, 300}) {
+        ws.hall[t].PLStol[4].PLStol.push_back(AListStolB{});
+        ws.hall[t].PozZak = 4;
+    }
+    ws.CurrentTable = 7;
+    ws.CurrentSlot = 4;
     StartupSteps steps;
-    ApplyContext ctx;
-    ctx.serverMode = true;
-
     Settings candidate = ws.settings;
-    candidate.setInteger(S::SpinEdit_KolStolik, 10);
-    const Settings before = ws.settings;
-    ApplyResult r = ApplySettingsPage(ws, candidate, ctx, steps);
-    EXPECT_EQ(r.outcome, ApplyOutcome::Refused);
-    EXPECT_EQ(r.focus, S::SpinEdit_KolStolik);
-    EXPECT_EQ(ws.settings, before);
-    ASSERT_EQ(p.asked().size(), 1u);
-    EXPECT_TRUE(p.asked()[0].text.contains(QStringLiteral("20")));
-
-    candidate.setInteger(S::SpinEdit_KolStolik, 20);  // table 20 stays: fine
-    r = ApplySettingsPage(ws, candidate, ctx, steps);
-    EXPECT_EQ(r.outcome, ApplyOutcome::Applied);
-    EXPECT_EQ(ws.settings.integer(S::SpinEdit_KolStolik), 20);
-    EXPECT_FALSE(ws.hall[20].PLStol[3].empty());
+    candidate.setInteger(S::SpinEdit_KolStolik, 30);
+    p.queueAnswer(Answer::Ok);  // file mode asks before emptying the hall
+    ASSERT_EQ(ApplySettingsPage(ws, candidate, ApplyContext{}, steps).outcome, ApplyOutcome::Applied);
+    for (int t : {0, 7, 300}) {
+        EXPECT_TRUE(ws.hall[t].PLStol[4].empty()) << t;
+        EXPECT_EQ(static_cast<int>(ws.hall[t].PozZak), 0) << t;
+    }
+    EXPECT_EQ(ws.CurrentSlot, 0);
 }

@@ -271,6 +271,19 @@ TEST_F(SettingsApplyTest, ShortNameOrAddressRefusesAndChangesNothing)
     }
 }
 
+TEST_F(SettingsApplyTest, EveryMissingFieldIsNamedAtOnceAndTheFirstGetsTheCursor)
+{
+    page.setText(S::Edit_Name_Zavd, QString());
+    page.setText(S::Edit_Adr_Zavd, QStringLiteral("ул."));
+    const Settings before = current;
+    const auto r = apply();
+    EXPECT_EQ(r.outcome, ApplyOutcome::Refused);
+    EXPECT_EQ(r.focus, S::Edit_Name_Zavd);
+    EXPECT_EQ(current, before);
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].text, Tx(352) + QLatin1Char('\n') + Tx(1448));
+}
+
 TEST_F(SettingsApplyTest, ServerModeKeepsExclamationMarksOutOfTheNameCheck)
 {
     page.setText(S::Edit_Name_Zavd, QStringLiteral("Ура!!!"));

@@ -188,7 +188,12 @@ void MainWindow::buildUi()
                      S::Edit_FIO1, S::Edit_Dolz2, S::Edit_FIO2, S::Edit_Dolz3, S::Edit_FIO3})
             settings_->SetText(id, ws_->settings.text(id));
     });
-    connect(waiter_, &WaiterPage::tableClicked, this, &MainWindow::SelectTable);
+    // The buttons carry the numbers people see.
+    connect(waiter_, &WaiterPage::tableClicked, this, [this](int number) {
+        const int index = TableIndexOfNumber(number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
+        if (index >= 0)
+            SelectTable(index);
+    });
     connect(waiter_, &WaiterPage::rememberTotalHeight, this,
             [this](int h) { ws_->settings.setInteger(S::Value_VisItogo, h); });
 
@@ -383,6 +388,16 @@ void MainWindow::setStatusWidths(WorkModeId mode)
         statusPanels_[0]->setFixedWidth(width() / 3);
         statusPanels_[1]->setFixedWidth(width() / 3);
     }
+    fitClock();
+}
+
+void MainWindow::fitClock()
+{
+    // A third of a small window is less than the date and time need; the clock is never cut.
+    QLabel* clock = statusPanels_[1];
+    const int needed = clock->sizeHint().width();
+    if (clock->maximumWidth() != QWIDGETSIZE_MAX && clock->maximumWidth() < needed)
+        clock->setFixedWidth(needed);
 }
 
 int MainWindow::statusPanelWidth(int panel) const

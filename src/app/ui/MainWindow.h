@@ -116,6 +116,7 @@ private:
     void stopAllTimers();
     bool askModePassword(WorkModeId mode);
     void setStatusWidths(WorkModeId mode);
+    void fitClock();
     void layoutWindow();
     void returnFocus();
     bool handleWaiterKey(QKeyEvent* e);

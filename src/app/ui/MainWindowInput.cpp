@@ -28,6 +28,7 @@ namespace {
 const char kHelpFile[] = "Tavlo_help9.chm";
 const char kDefaultSupportMail[] = "support@tavlo.example";
 const char kDefaultSupportSite[] = "https://tavlo.example";
+constexpr int kAllHelpItemsWidth = 900;
 
 template <typename F>
 void Guarded(F&& f)
@@ -170,9 +171,9 @@ void MainWindow::finishTypedEntry()
     timer2_.stop();
     const TypedNumber t = typed_.Finish();
     if (t.kind == TypedKind::Table) {
-        // The typed number is the one on the table (index + 1).
-        if (t.number >= 1 && t.number <= ws_->settings.integer(S::SpinEdit_KolStolik))
-            SelectTable(t.number - 1);
+        const int index = TableIndexOfNumber(t.number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
+        if (index >= 0)
+            SelectTable(index);
     } else if (t.kind == TypedKind::Modifier) {
         assignModifier(t.number);
     }
@@ -215,6 +216,7 @@ void MainWindow::ClockTick()
     ++ticks_;
     const QString word = Tx(276);
     statusPanels_[1]->setText(ClockText(FromDayCount(ws_->clock().LocalNow()), word));
+    fitClock();
     waiter_->EnableSplitters();
     if (ws_->WorkMode == WorkModeId::Kitchen && kitchenGauge_->isVisible()) {
         gaugeCounter_ = gaugeCounter_ >= 600 ? 0 : gaugeCounter_ + 1;
@@ -237,6 +239,10 @@ void MainWindow::returnFocus()
 void MainWindow::layoutWindow()
 {
     waiter_->LayoutButtonRow();
+    // The save and help items share a row; below 900 pixels the mail item gives way, so none of
+    // them hides behind the overflow arrow.
+    if (QAction* mail = action(QStringLiteral("HelpItem1")))
+        mail->setVisible(width() >= kAllHelpItemsWidth);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e)
@@ -260,10 +266,16 @@ void MainWindow::OpenHelpItem(int item)
         openUrl_(QUrl::fromLocalFile(path));
         break;
     }
-    case 1:
-        openUrl_(QUrl(QStringLiteral("mailto:")
-                      + ini.value(QStringLiteral("support/email"), QString::fromLatin1(kDefaultSupportMail)).toString()));
+    case 1: {
+        const QString address =
+            ini.value(QStringLiteral("support/email"), QString::fromLatin1(kDefaultSupportMail)).toString();
+        // Without a mail program nothing would open and the click would seem lost.
+        if (!openUrl_(QUrl(QStringLiteral("mailto:") + address)))
+            ws_->prompter().ShowNotice(
+                QStringLiteral("Не удалось открыть почтовую программу. Напишите разработчикам по адресу ") + address,
+                true);
         break;
+    }
     case 2:
         openUrl_(QUrl(ini.value(QStringLiteral("support/site"), QString::fromLatin1(kDefaultSupportSite)).toString()));
         break;

@@ -11,11 +11,50 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
 namespace tavlo {
+
+namespace {
+// The language named by the first word of a text table's first line, or AnyLanguage.
+QLocale::Language LanguageOfTexts()
+{
+    const QString name = Tx(0).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    for (int l = QLocale::C + 1; l <= QLocale::LastLanguage; ++l) {
+        const auto lang = static_cast<QLocale::Language>(l);
+        if (QLocale::languageToString(lang).compare(name, Qt::CaseInsensitive) == 0)
+            return lang;
+    }
+    return QLocale::AnyLanguage;
+}
+}  // namespace
+
+bool InstallQtTranslations()
+{
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    const QLocale::Language lang = LanguageOfTexts();
+    if (lang == QLocale::AnyLanguage || lang == QLocale::English)
+        return false;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(lang), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
+}
 
 int RunProgram(int argc, char** argv)
 {
@@ -42,6 +81,9 @@ int RunProgram(int argc, char** argv)
         std::fprintf(stderr, "tavlo: cannot create the program folder %s\n", qPrintable(folder));
         return 2;
     }
+
+    // Before any dialog: Qt's buttons speak the interface language too.
+    InstallQtTranslations();
 
     const bool unattended = cli.isSet(quietOpt) || qEnvironmentVariableIsSet("TAVLO_NO_DIALOGS");
     WidgetPrompter widgetPrompter;
@@ -73,6 +115,7 @@ int RunProgram(int argc, char** argv)
     if (auto idx = ReadLanguageIndexFile(QDir(folder).filePath(QStringLiteral("yazik.txt")))) {
         window.workstation().languageIndex = *idx;
         WorkstationSteps().ApplyInterfaceLanguage(window.workstation());
+        InstallQtTranslations();
     }
     // 4. the program keeps its files in its folder: say so when it cannot write there.
     if (!IsFolderWritable(folder))

@@ -1,5 +1,6 @@
 #include "app/ui/SettingsPage.h"
 
+#include "app/ui/WidgetPrompter.h"
 #include "staff/Passwords.h"
 
 #include <QButtonGroup>
@@ -26,6 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace tavlo {
 
@@ -121,10 +123,46 @@ const std::map<S, S>& Companions()
     return m;
 }
 
+// Each official's role and name share a row, role first.
+struct Official {
+    S role;
+    S name;
+};
+constexpr Official kOfficials[] = {
+    {S::Edit_Dolz1, S::Edit_FIO1},
+    {S::Edit_Dolz2, S::Edit_FIO2},
+    {S::Edit_Dolz3, S::Edit_FIO3},
+};
+const Official* OfficialOf(S id)
+{
+    for (const auto& o : kOfficials)
+        if (o.role == id || o.name == id)
+            return &o;
+    return nullptr;
+}
+
+// Label of a form row: as tall as the fields (see the page's style sheet), so its text sits at
+// the height of the field's text instead of above it.
+QLabel* FormLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setProperty("formLabel", true);
+    return l;
+}
+
 // Used only with the shared database.
 constexpr S kServerOnly[] = {S::SpinEdit_Portt, S::Edit_FileBD,   S::Edit_IPServer,       S::Edit_UserBD,
                              S::Password_ParolBD, S::CheckBox_ZaprRabProg, S::CheckBox_IspEdinMenu,
                              S::CheckBox_RabAntiKafe, S::CheckBox_OtmKuh, S::CheckBox_ZakrZak, S::CheckBox_ZakrZakSoob};
+
+// The passwords of the protections; the mail and database passwords take any characters.
+bool IsOperationPassword(S id)
+{
+    for (const auto& p : Protections())
+        if (p.password1 == id || (p.password2 && *p.password2 == id))
+            return true;
+    return false;
+}
 
 bool IsFontSetting(S id)
 {
@@ -195,6 +233,8 @@ QString SettingLabel(SettingId id)
         {S::Edit_FZvukKuh2, "Звук 2"},
         {S::Edit_FZvukKuh3, "Звук 3"},
         {S::Edit_FZvukKuh4, "Звук 4"},
+        {S::TimeEdit_NachRab, "Начало работы заведения"},
+        {S::TimeEdit_KonRab, "Окончание работы заведения"},
     };
     if (auto it = own.find(id); it != own.end())
         return Utf8(it->second);
@@ -215,7 +255,8 @@ SettingsPageView::SettingsPageView(QWidget* parent)
     // Touch-friendly: large indicators and controls.
     setStyleSheet(QStringLiteral(
         "QCheckBox::indicator, QRadioButton::indicator { width: 20px; height: 20px; }"
-        "QLineEdit, QSpinBox, QDoubleSpinBox, QTimeEdit, QComboBox, QPushButton { min-height: 28px; }"));
+        "QLineEdit, QSpinBox, QDoubleSpinBox, QTimeEdit, QComboBox, QPushButton { min-height: 28px; }"
+        "QLabel[formLabel=\"true\"] { min-height: 28px; }"));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
 
@@ -253,9 +294,24 @@ SettingsPageView::SettingsPageView(QWidget* parent)
             form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
             col->addWidget(group);
         };
+        std::set<S> officialsDone;
         for (const auto& d : Settings::Catalogue()) {
             if (d.page != info.page || d.id == S::KitchenRoles || companions.count(d.id))
                 continue;
+            if (const Official* o = OfficialOf(d.id)) {
+                if (!officialsDone.insert(o->role).second)
+                    continue;
+                if (!group)
+                    newGroup(Utf8(info.title).trimmed());
+                auto* row = new QWidget(group);
+                auto* h = new QHBoxLayout(row);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(buildControl(Settings::Describe(o->role), row), 1);
+                h->addWidget(FormLabel(SettingLabel(o->name), row));
+                h->addWidget(buildControl(Settings::Describe(o->name), row), 1);
+                form->addRow(FormLabel(SettingLabel(o->role), group), row);
+                continue;
+            }
             for (const auto& g : kGroups)
                 if (g.first == d.id)
                     newGroup(Utf8(g.title));
@@ -271,7 +327,7 @@ SettingsPageView::SettingsPageView(QWidget* parent)
                 if (d.kind == SettingKind::Choice || label.isEmpty())
                     form->addRow(w);
                 else
-                    form->addRow(label, w);
+                    form->addRow(FormLabel(label, group), w);
             }
         }
         for (const auto& extra : ExtraGroups()) {
@@ -280,7 +336,10 @@ SettingsPageView::SettingsPageView(QWidget* parent)
             newGroup(Utf8(extra.title));
             for (S id : extra.ids) {
                 const auto& d = Settings::Describe(id);
-                form->addRow(IsFontSetting(id) ? QString() : SettingLabel(id), buildControl(d, group));
+                if (IsFontSetting(id))
+                    form->addRow(buildControl(d, group));
+                else
+                    form->addRow(FormLabel(SettingLabel(id), group), buildControl(d, group));
             }
         }
         col->addStretch(1);
@@ -299,9 +358,21 @@ QScrollArea* SettingsPageView::scrollArea(int tab) const
 QWidget* SettingsPageView::buildRow(const SettingDescriptor& d, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
+    auto* h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(buildControl(d, row));
+    if (FindProtection(d.id)) {
+        // A long caption and two password fields do not fit one line of a small screen: the
+        // fields go on a line of their own under the check box.
+        auto* v = new QVBoxLayout(row);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(2);
+        v->addWidget(buildControl(d, row));
+        h->addSpacing(28);
+        v->addLayout(h);
+    } else {
+        row->setLayout(h);
+        h->addWidget(buildControl(d, row));
+    }
     for (const auto& [value, flag] : Companions()) {
         if (flag != d.id)
             continue;
@@ -398,6 +469,8 @@ QWidget* SettingsPageView::buildControl(const SettingDescriptor& d, QWidget* par
                 le->setMaxLength(d.maxLength);
             if (d.kind == SettingKind::Password)
                 le->setEchoMode(QLineEdit::Password);
+            if (IsOperationPassword(d.id))
+                MakeOperationPasswordField(le);
             le->setMinimumWidth(d.maxLength > 0 && d.maxLength <= 3 ? 60 : 160);
             w = le;
         }

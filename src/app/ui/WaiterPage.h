@@ -61,7 +61,7 @@ public:
     std::array<QPushButton*, 4> scrollButtons{};  // ButtonTipUp, ButtonTipDown, ButtonBlUp, ButtonBlDown
 
 signals:
-    void tableClicked(int table);
+    void tableClicked(int number);  // the number on the button, from 1
     void rememberTotalHeight(int h);
 
 protected:

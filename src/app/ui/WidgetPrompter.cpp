@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <memory>
+#include <QRegularExpressionValidator>
 
 namespace tavlo {
 
@@ -23,6 +25,26 @@ int Run(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBo
     return box.exec();
 }
 }  // namespace
+
+void MakeOperationPasswordField(QLineEdit* edit)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{0,20}$"));
+    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    edit->setMaxLength(20);
+    edit->setPlaceholderText(QStringLiteral("Не более 20 цифр"));
+}
+
+QInputDialog* MakePasswordDialog(QWidget* parent, const QString& caption)
+{
+    auto* dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(Caption());
+    dialog->setLabelText(caption);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextEchoMode(QLineEdit::Password);
+    if (auto* edit = dialog->findChild<QLineEdit*>())
+        MakeOperationPasswordField(edit);
+    return dialog;
+}
 
 void WidgetPrompter::beep()
 {
@@ -63,11 +85,10 @@ Answer WidgetPrompter::AskYesNoCancel(const QString& text)
 
 std::optional<QString> WidgetPrompter::AskPassword(const QString& caption)
 {
-    bool ok = false;
-    const QString p = QInputDialog::getText(parent_, Caption(), caption, QLineEdit::Password, QString(), &ok);
-    if (!ok)
+    std::unique_ptr<QInputDialog> dialog(MakePasswordDialog(parent_, caption));
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return p;
+    return dialog->textValue();
 }
 
 QString WidgetPrompter::AskOpenFile(const QString& caption, const QString& folder, const QString& filter)

@@ -2,9 +2,18 @@
 
 #include "platform/Prompts.h"
 
+class QInputDialog;
+class QLineEdit;
 class QWidget;
 
 namespace tavlo {
+
+// Operation passwords are up to 20 digits: the field takes nothing else as it is typed, so no
+// letter is dropped silently later, and says so in its placeholder.
+void MakeOperationPasswordField(QLineEdit* edit);
+
+// The password prompt of AskPassword (not yet shown).
+QInputDialog* MakePasswordDialog(QWidget* parent, const QString& caption);
 
 // Message boxes of the window: caption "Внимание", the text framed by 15 spaces, a beep first
 // when sounds are on.
