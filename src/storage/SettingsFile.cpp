@@ -953,12 +953,9 @@ bool SaveSettings(Workstation& ws, bool logEntry, const SettingsFileHooks& hooks
         ws.hall[i].Naim_OB = tables[i].Naim_OB;
     }
 
-    const auto packed = bin::Pack(content);
-    if (!packed) {
-        ws.prompter().ShowNotice(Tx(67), true);
-        return false;
-    }
-    if (!WriteFileSafely(ws.filePath(QString::fromLatin1(kSettingsFileName)), *packed, SafeWriteOptions{true})) {
+    // Content the codec does not shrink is stored as literals: never a reason to lose a save.
+    const QByteArray packed = bin::PackAnySize(content);
+    if (!WriteFileSafely(ws.filePath(QString::fromLatin1(kSettingsFileName)), packed, SafeWriteOptions{true})) {
         ws.prompter().ShowNotice(Tx(66), true);
         return false;
     }
@@ -975,15 +972,18 @@ SettingsLoadResult LoadSettings(Workstation& ws, const SettingsFileHooks& hooks)
 
     QByteArray packed;
     bool readable = false;
+    bool empty = false;
     if (info.exists()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
             packed = f.readAll();
-            readable = f.error() == QFileDevice::NoError && packed.size() >= kSettingsFileMinSize;
+            // An empty file counts as missing; any other is judged by decoding it, below.
+            empty = f.error() == QFileDevice::NoError && packed.isEmpty();
+            readable = f.error() == QFileDevice::NoError && !empty;
         }
     }
     if (!readable) {
-        if (info.exists()) {
+        if (info.exists() && !empty) {
             SetAside(ws, path);
         } else {
             // A fresh installation has no file yet: no notice in its first two days.

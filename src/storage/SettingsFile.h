@@ -25,8 +25,6 @@ namespace tavlo {
 class Workstation;
 
 inline constexpr char kSettingsFileName[] = "Posl.tv9";
-// A file shorter than this counts as missing.
-inline constexpr qsizetype kSettingsFileMinSize = 100;
 
 // The part of a table record the settings file holds.
 struct StoredTable {
@@ -111,7 +109,7 @@ enum class SettingsLoadResult {
 };
 
 // Writes Posl.tv9 from the workstation. true on success (SettingsDirty cleared); on failure the
-// file on disk is untouched, text 66 or 67 is shown and SettingsDirty stays set.
+// file on disk is untouched, text 66 is shown and SettingsDirty stays set.
 bool SaveSettings(Workstation& ws, bool logEntry, const SettingsFileHooks& hooks = {});
 
 // Reads Posl.tv9 into the workstation at start-up.
