@@ -27,8 +27,11 @@ inline const char* kInstanceMutexName = "89853jkdf902sd894kj54v3";
 class SingleInstanceGuard {
 public:
     explicit SingleInstanceGuard(const QString& folder);
-    bool acquire();  // false when another live process holds the folder
+    bool acquire();  // false when another live process holds the folder, or the lock cannot be made
     bool held() const { return held_; }
+    // After a failed acquire: true when a live process holds the folder; false when the lock file
+    // could not be made at all (a folder that cannot be written, a full disk).
+    bool heldByAnother() const { return !held_ && lock_->error() == QLockFile::LockFailedError; }
 
 private:
     std::unique_ptr<QLockFile> lock_;

@@ -285,12 +285,9 @@ bool SaveSettings(SettingsState& st, const SettingsIo& io, bool logEntry, const 
         st.hall[i].Naim_OB = tables[i].Naim_OB;
     }
 
-    const auto packed = bin::Pack(content);
-    if (!packed) {
-        io.prompter.ShowNotice(Tx(kTextTooLittleToSave), true);
-        return false;
-    }
-    if (!WriteFileSafely(io.folder + QString::fromLatin1(kSettingsFileName), *packed, SafeWriteOptions{true})) {
+    // Content the codec does not shrink is stored as literals: never a reason to lose a save.
+    const QByteArray packed = bin::PackAnySize(content);
+    if (!WriteFileSafely(io.folder + QString::fromLatin1(kSettingsFileName), packed, SafeWriteOptions{true})) {
         io.prompter.ShowNotice(Tx(kTextSaveFailed), true);
         return false;
     }
@@ -307,15 +304,18 @@ SettingsLoadResult LoadSettings(SettingsState& st, const SettingsIo& io, const S
 
     QByteArray packed;
     bool readable = false;
+    bool empty = false;
     if (info.exists()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
             packed = f.readAll();
-            readable = f.error() == QFileDevice::NoError && packed.size() >= kSettingsFileMinSize;
+            // An empty file counts as missing; any other is judged by decoding it, below.
+            empty = f.error() == QFileDevice::NoError && packed.isEmpty();
+            readable = f.error() == QFileDevice::NoError && !empty;
         }
     }
     if (!readable) {
-        if (info.exists()) {
+        if (info.exists() && !empty) {
             SetAside(io, path);
         } else {
             // A fresh installation has no file yet: no notice in its first two days.

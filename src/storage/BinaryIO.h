@@ -98,6 +98,14 @@ inline std::optional<QByteArray> Pack(QByteArrayView content)
 {
     return lzss::Compress(content, lzss::kDefaultLevel);
 }
+// The LZSS framing for content of any size: compressed when the codec compresses it, else the
+// same framing holding literals only, so a small or random content is still saved.
+inline QByteArray PackAnySize(QByteArrayView content)
+{
+    if (auto packed = Pack(content))
+        return *std::move(packed);
+    return lzss::StoreLiterals(content, lzss::kDefaultLevel).value();
+}
 // nullopt for a damaged stream.
 inline std::optional<QByteArray> Unpack(QByteArrayView stream)
 {

@@ -10,8 +10,6 @@ namespace tavlo {
 
 namespace {
 
-constexpr qint64 kShortestHallFile = 50;  // anything shorter cannot be a hall file
-
 template <class Visitor>
 void VisitHall(Visitor& v, Hall& hall)
 {
@@ -148,8 +146,9 @@ SaveResult SaveHallState(HallStateData data, const HallStateOptions& options, co
         records::CashRecord(cut, k, false);
 
     records::HallStateContent content = ContentFromMemory(data, options.keepCashJournal);
-    const auto packed = bin::Pack(EncodeHallState(content));
-    if (!packed || !WriteFileSafely(ctx.path(QString::fromLatin1(kHallStateFileName)), *packed)) {
+    // Content the codec does not shrink is stored as literals: never a reason to lose a save.
+    const QByteArray packed = bin::PackAnySize(EncodeHallState(content));
+    if (!WriteFileSafely(ctx.path(QString::fromLatin1(kHallStateFileName)), packed)) {
         return SaveResult::Failed;
     }
     data.hallDirty = false;
@@ -169,7 +168,8 @@ HallStateLoad LoadHallState(HallStateData data, const HallStateOptions& options,
 
     records::HallStateContent content;
     bool readable = false;
-    if (file.open(QIODevice::ReadOnly) && file.size() >= kShortestHallFile) {
+    // Damaged is what does not decode, whatever the size.
+    if (file.open(QIODevice::ReadOnly)) {
         const QByteArray packed = file.readAll();
         file.close();
         if (const auto plain = bin::Unpack(packed)) {

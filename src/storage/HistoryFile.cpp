@@ -10,12 +10,16 @@ namespace tavlo {
 
 namespace {
 
-constexpr qint64 kShortestHistoryFile = 100;
-
 template <class T, class Pred>
 void DropIf(std::vector<T>& items, Pred pred)
 {
     items.erase(std::remove_if(items.begin(), items.end(), pred), items.end());
+}
+
+bool IsEmpty(const HistoryLists& lists)
+{
+    return lists.history.empty() && lists.deleted.empty() && lists.dayCloses.empty() && lists.timeSheet.empty()
+        && lists.returns.empty();
 }
 
 }  // namespace
@@ -64,8 +68,16 @@ SaveResult SaveHistory(HistoryLists& lists, const HistoryOptions& options, const
 {
     if (options.serverMode || !options.historyOn)
         return SaveResult::NotDue;
-    const auto packed = bin::Pack(EncodeHistory(lists));
-    if (!packed || !WriteFileSafely(ctx.path(QString::fromLatin1(kHistoryFileName)), *packed)) {
+    const QString path = ctx.path(QString::fromLatin1(kHistoryFileName));
+    bool written = false;
+    if (IsEmpty(lists)) {
+        // A missing file loads as an empty history; an old file left in place would bring back
+        // what was cleared.
+        written = !QFile::exists(path) || QFile::remove(path);
+    } else {
+        written = WriteFileSafely(path, bin::PackAnySize(EncodeHistory(lists)));
+    }
+    if (!written) {
         return SaveResult::Failed;
     }
     return SaveResult::Saved;
@@ -82,7 +94,8 @@ LoadStatus LoadHistory(HistoryLists& lists, const HistoryOptions& options, const
 
     HistoryLists content;
     bool readable = false;
-    if (file.open(QIODevice::ReadOnly) && file.size() >= kShortestHistoryFile) {
+    // Damaged is what does not decode, whatever the size: one day close makes a file of 60 bytes.
+    if (file.open(QIODevice::ReadOnly)) {
         if (const auto plain = bin::Unpack(file.readAll())) {
             try {
                 readable = DecodeHistory(*plain, content);

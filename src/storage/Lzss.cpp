@@ -331,13 +331,30 @@ std::optional<Header> ReadHeader(QByteArrayView stream)
 
 std::optional<QByteArray> Compress(QByteArrayView input, int level)
 {
-    if (level < kMinLevel || level > kMaxLevel)
-        return std::nullopt;
     if (input.size() < kMinInputSize || input.size() > qsizetype(std::numeric_limits<std::uint32_t>::max()))
         return std::nullopt;
     const LevelSetting setting = SettingFor(level);
     Compressor c(reinterpret_cast<const unsigned char*>(input.data()), input.size(), setting.windowBits, setting.chainLimit);
     return c.Run();
+}
+
+std::optional<QByteArray> StoreLiterals(QByteArrayView input, int level)
+{
+    if (input.size() > qsizetype(std::numeric_limits<std::uint32_t>::max()))
+        return std::nullopt;
+    const Shape shape = MakeShape(SettingFor(level).windowBits, kLengthBits);
+    BitWriter out(kHeaderSize + input.size() + input.size() / 8 + 16);
+    out.Put(0x4C5A, 16);  // "LZ"
+    out.Put(0x5353, 16);  // "SS"
+    const auto size32 = std::uint32_t(input.size());
+    out.Put(size32 >> 16, 16);
+    out.Put(size32 & 0xFFFF, 16);
+    out.Put(std::uint32_t(shape.windowBits), 8);
+    out.Put(std::uint32_t(shape.lengthBits), 8);
+    for (const char c : input)
+        out.Put(static_cast<unsigned char>(c), 9);  // literal: a 0 bit, then the byte
+    out.Put(0, 16);  // end mark
+    return out.Finish();
 }
 
 std::optional<std::uint32_t> UncompressedSize(QByteArrayView stream)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSet>
 
 namespace tavlo {
@@ -47,6 +48,45 @@ void PrunePhotoLog(const QString& folder, int keepDays, const Clock& clock)
     }
 }
 
+// A record cut short (the machine stopped, or the disk filled, while appending) would hide every
+// record appended after it: before the first append of a run the damaged tail is cut off and kept
+// aside as log.tv9.bad-yyyymmdd-hhmmss. false when the tail is still there.
+bool CutDamagedTail(const QString& path, const Clock& clock)
+{
+    QFile f(path);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    f.close();
+    qsizetype whole = 0;
+    DecodeLog(bytes, nullptr, &whole);
+    if (whole == bytes.size())
+        return true;
+    const QString aside = FreeAsideName(path, clock.LocalNow());
+    if (aside.isEmpty() || !WriteFileSafely(aside, QByteArrayView(bytes).sliced(whole)))
+        return false;
+    return f.resize(whole);
+}
+
+// Log files whose tail this process has checked.
+bool TailChecked(const QString& path, const Clock& clock)
+{
+    static QMutex mutex;
+    static QSet<QString> checked;
+    const QMutexLocker lock(&mutex);
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (checked.contains(key))
+        return true;
+    if (!CutDamagedTail(path, clock))
+        return false;
+    checked.insert(key);
+    return true;
+}
+
 }  // namespace
 
 QByteArray EncodeLogRecord(const LogRecord& record)
@@ -60,12 +100,14 @@ QByteArray EncodeLogRecord(const LogRecord& record)
     return w.take();
 }
 
-std::vector<LogRecord> DecodeLog(QByteArrayView content, bool* damaged)
+std::vector<LogRecord> DecodeLog(QByteArrayView content, bool* damaged, qsizetype* wholeLength)
 {
     std::vector<LogRecord> out;
     bin::Reader r(content);
     bool bad = false;
+    qsizetype recordStart = 0;
     while (!r.atEnd()) {
+        recordStart = r.pos();
         try {
             LogRecord rec;
             rec.time = r.f64();
@@ -84,6 +126,8 @@ std::vector<LogRecord> DecodeLog(QByteArrayView content, bool* damaged)
     }
     if (damaged)
         *damaged = bad;
+    if (wholeLength)
+        *wholeLength = bad ? recordStart : content.size();
     return out;
 }
 
@@ -110,12 +154,12 @@ bool WriteOperationLog(const QString& folder, const OperationLogOptions& options
     rec.time = clock.SharedNow();
     rec.code = code;
     rec.text = ToCp1251(ComposeLogText(withTable, text, extra));
-    // One write per record, so a reader never sees half of one unless the machine stops mid-write.
-    QFile f(QDir(folder).filePath(QString::fromLatin1(kOperationLogFileName)));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    const QString path = QDir(folder).filePath(QString::fromLatin1(kOperationLogFileName));
+    if (!TailChecked(path, clock))
         return false;
-    const QByteArray bytes = EncodeLogRecord(rec);
-    return f.write(bytes) == bytes.size() && f.flush();
+    // One write per record, cut back when it fails, so a reader never sees half of one unless the
+    // machine stops mid-write.
+    return AppendToFile(path, EncodeLogRecord(rec));
 }
 
 bool PruneOperationLog(const QString& folder, const OperationLogOptions& options, const Clock& clock)

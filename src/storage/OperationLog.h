@@ -26,8 +26,9 @@ struct LogRecord {
 QByteArray EncodeLogRecord(const LogRecord& record);
 
 // Records of a log file's content. Reading stops at the first record that does not fit in the
-// bytes left (a record cut short by a crash while appending); `damaged` tells whether one did.
-std::vector<LogRecord> DecodeLog(QByteArrayView content, bool* damaged = nullptr);
+// bytes left (a record cut short by a crash while appending); `damaged` tells whether one did,
+// `wholeLength` how many bytes the whole records before it take.
+std::vector<LogRecord> DecodeLog(QByteArrayView content, bool* damaged = nullptr, qsizetype* wholeLength = nullptr);
 
 // The stored text: `text`, joined with `extra` by " - " when given (with `withTable`, `extra`
 // alone when `text` is empty), cut to 255 characters.
@@ -40,8 +41,10 @@ struct OperationLogOptions {
     bool photoLog = false;         // CheckBox_VestiFotoLog
 };
 
-// Appends one record; `value` (an object id) is not stored in the file. Errors never reach the
-// user: the result only says whether the record was written.
+// Appends one record; `value` (an object id) is not stored in the file. The first append of a run
+// cuts a damaged tail off the log first (kept aside as log.tv9.bad-yyyymmdd-hhmmss), so the new
+// records stay readable. Errors never reach the user: the result only says whether the record was
+// written.
 bool WriteOperationLog(const QString& folder, const OperationLogOptions& options, const Clock& clock, int code,
                        bool withTable, int value, const QString& text,
                        const std::optional<QString>& extra = std::nullopt);

@@ -20,8 +20,6 @@
 namespace tavlo {
 
 inline constexpr char kSettingsFileName[] = "Posl.tv9";
-// A file shorter than this counts as missing.
-inline constexpr qsizetype kSettingsFileMinSize = 100;
 
 // The part of a table record the settings file holds.
 struct StoredTable {

@@ -1,5 +1,6 @@
 #include "i18n/LanguageIndex.h"
 #include "platform/ProgramFolder.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,4 +123,45 @@ TEST(SingleInstance, SecondProcessIsRefusedAndFirstIsUntouched)
                                 QStringLiteral("--quit-after"), QStringLiteral("0")});
     ASSERT_TRUE(third.waitForFinished(60000));
     EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().constData();
+}
+
+// A folder where the lock file cannot be made is not "another instance": the program starts and
+// says the folder is not writable, naming it. A read-only mount stops the superuser too.
+TEST(SingleInstance, UnwritableFolderIsNotTakenForARunningInstance)
+{
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a small disk here";
+    ASSERT_TRUE(disk.remountReadOnly());
+    SingleInstanceGuard guard(disk.path());
+    EXPECT_FALSE(guard.acquire());
+    EXPECT_FALSE(guard.heldByAnother());
+
+    QProcess run;
+    run.start(TavloBinary(), {QStringLiteral("--no-dialogs"), QStringLiteral("--home"), disk.path(),
+                              QStringLiteral("--quit-after"), QStringLiteral("0")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_FALSE(err.contains(QStringLiteral("Программа уже запущена"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Для нормальной работы программы"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(disk.path())) << err.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+}
+
+// The same for a user that folder permissions do stop.
+TEST(SingleInstance, ReadOnlyFolderByPermissionsIsNotAnotherInstance)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    QFile probe(dir.filePath(QStringLiteral("probe")));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.close();
+        probe.remove();
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "folder permissions do not apply to this user";
+    }
+    SingleInstanceGuard guard(dir.path());
+    EXPECT_FALSE(guard.acquire());
+    EXPECT_FALSE(guard.heldByAnother());
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

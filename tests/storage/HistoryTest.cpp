@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -139,4 +140,51 @@ TEST(History, BrokenFilesAreSetAside)
         EXPECT_FALSE(QFile::exists(f.path()));
         EXPECT_TRUE(QFile::exists(moved));
     }
+}
+
+// Small histories are files of a few dozen bytes; they load whatever their size.
+TEST(History, SmallHistoriesLoadBack)
+{
+    AListZDen close;
+    close.KasDen = static_cast<std::int32_t>(kNow);
+    close.VremZkr = kNow;
+    close.Zakril = QStringLiteral("Админ");
+    struct Case {
+        const char* name;
+        HistoryLists lists;
+    };
+    std::vector<Case> cases(3);
+    cases[0] = {"one day close", {}};
+    cases[0].lists.dayCloses = {close};
+    cases[1] = {"one time-sheet entry", {}};
+    cases[1].lists.timeSheet = {{.ID_OB = 1, .Naim_OB = QStringLiteral("Б"), .DatRegP = kNow, .DatPrih = kNow}};
+    cases[2] = {"one return", {}};
+    cases[2].lists.returns = {{.NDOC = QStringLiteral("1"), .DAT = kNow, .IDBL = 2, .KOL = 1, .CENA = 3, .KASS = 1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        ASSERT_EQ(SaveHistory(c.lists, f.options, f.ctx()), SaveResult::Saved);
+        EXPECT_LT(QFileInfo(f.path()).size(), 100);
+        HistoryLists loaded;
+        EXPECT_EQ(LoadHistory(loaded, f.options, f.ctx()), LoadStatus::Loaded);
+        EXPECT_EQ(loaded, c.lists);
+        EXPECT_TRUE(f.prompter.asked().empty());
+        EXPECT_TRUE(QDir(f.dir.path()).entryList({QStringLiteral("Istr.tv9.bad-*")}).isEmpty());
+    }
+}
+
+TEST(History, ClearedHistoryStaysCleared)
+{
+    Folder f;
+    HistoryLists h = Sample(kNow);
+    ASSERT_EQ(SaveHistory(h, f.options, f.ctx()), SaveResult::Saved);
+    HistoryLists cleared;
+    EXPECT_EQ(SaveHistory(cleared, f.options, f.ctx()), SaveResult::Saved);
+    EXPECT_TRUE(f.prompter.asked().empty());
+    EXPECT_FALSE(QFile::exists(f.path()));
+    HistoryLists loaded;
+    EXPECT_EQ(LoadHistory(loaded, f.options, f.ctx()), LoadStatus::Missing);
+    EXPECT_EQ(loaded, HistoryLists{});
+    // Saving an empty history again, with no file there, is no failure either.
+    EXPECT_EQ(SaveHistory(cleared, f.options, f.ctx()), SaveResult::Saved);
 }

@@ -144,14 +144,53 @@ TEST(LzssCompress, RefusesWhatItCannotShrink)
         {"random", RandomBytes(5000, 1), 4},
         // 20 matches of 3 fit, but the last literal starts at 48 written bytes = 64 - 16
         {"64a-level5", Repeat('a', 64), 5},
-        {"level 0", Repeat('a', 1000), 0},
-        {"level 6", Repeat('a', 1000), 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(lzss::Compress(c.input, c.level).has_value());
     }
     EXPECT_TRUE(lzss::Compress(Repeat('a', 33) + Repeat('b', 15), 4).has_value());
+}
+
+// Levels outside 1..5 are not refused: like level 5 they take the small-window shape.
+TEST(LzssCompress, AnyOtherLevelIsTheSmallWindowShape)
+{
+    const QByteArray input = Repeat('a', 300) + RandomBytes(200, 7) + Repeat('b', 300);
+    const auto level5 = lzss::Compress(input, 5);
+    ASSERT_TRUE(level5.has_value());
+    EXPECT_EQ(static_cast<unsigned char>(level5->at(8)), 10);
+    for (int level : {0, -1, 6, 100}) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(lzss::Compress(input, level), level5);
+    }
+}
+
+// What Compress will not shrink is still a valid stream of the format: literals only.
+TEST(LzssStore, LiteralStreamsOfAnyContentDecompress)
+{
+    struct Case {
+        const char* name;
+        QByteArray input;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"one byte", QByteArray("x")},
+        {"31 bytes", Repeat('a', 31)},
+        {"40 bytes of text", QByteArray("The quick brown fox jumps over a lazy dg")},
+        {"random", RandomBytes(5000, 3)},
+        {"odd length", RandomBytes(77, 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stream = lzss::StoreLiterals(c.input);
+        ASSERT_TRUE(stream.has_value());
+        EXPECT_TRUE(stream->startsWith("LZSS"));
+        EXPECT_EQ(lzss::UncompressedSize(*stream), std::uint32_t(c.input.size()));
+        EXPECT_EQ(lzss::Decompress(*stream), c.input);
+        // Header, 9 bits a byte, the end mark, then the 32-bit flush.
+        EXPECT_EQ(stream->size(), 10 + 2 * ((9 * c.input.size() + 16) / 16) + 2);
+    }
+    EXPECT_EQ(lzss::StoreLiterals(QByteArray("ab"))->toHex(),
+              QByteArray("4c5a5353" "00000002" "0e04" "3098" "8000" "0000"));
 }
 
 TEST(LzssCompress, RunOfEqualBytesIsThreeLiteralsThenMatches)

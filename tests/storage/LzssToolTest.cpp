@@ -79,19 +79,28 @@ TEST_F(PackToolTest, FailuresExitWithTheirCodeAndKeepOut)
     damaged.chop(12);
     Write("damaged", damaged);
     Write("plain", Sample());
+    Write("packed", lzss::Compress(Sample()).value());
 
     struct Case {
         const char* name;
         QStringList args;
         int exitCode;
     } cases[] = {
-        {"not compressible", {"pack", Path("small"), Path("out")}, 1},
+        {"not compressible", {"pack", Path("small"), Path("out")}, 5},
         {"missing input to pack", {"pack", Path("nothing"), Path("out")}, 2},
         {"missing input to unpack", {"unpack", Path("nothing"), Path("out")}, 2},
         {"damaged stream", {"unpack", Path("damaged"), Path("out")}, 2},
         {"not a stream at all", {"unpack", Path("plain"), Path("out")}, 2},
-        {"level out of range", {"pack", "--level", "9", Path("plain"), Path("out")}, 2},
-        {"output folder missing", {"pack", Path("plain"), Path("no/such/folder/out")}, 2},
+        {"level above the range", {"pack", "--level", "9", Path("plain"), Path("out")}, 1},
+        {"level 0", {"pack", "--level", "0", Path("plain"), Path("out")}, 1},
+        {"negative level", {"pack", "--level", "-1", Path("plain"), Path("out")}, 1},
+        {"level 6", {"pack", "--level", "6", Path("plain"), Path("out")}, 1},
+        {"level not a number", {"pack", "--level", "x", Path("plain"), Path("out")}, 1},
+        {"level missing", {"pack", Path("plain"), Path("out"), "--level"}, 1},
+        {"too many files", {"pack", Path("plain"), Path("out"), Path("more")}, 1},
+        {"unknown command", {"squeeze", Path("plain"), Path("out")}, 1},
+        {"output folder missing", {"pack", Path("plain"), Path("no/such/folder/out")}, 3},
+        {"unpack output folder missing", {"unpack", Path("packed"), Path("no/such/folder/out")}, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -156,3 +156,34 @@ TEST(OperationLog, PruningKeepsGoodRecordsOfADamagedLog)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
 }
+
+TEST(OperationLog, FirstAppendCutsADamagedTailSoNewRecordsStayReadable)
+{
+    const QByteArray good = Encode({Rec(kNow - 1, 1, "a"), Rec(kNow - 1, 2, "b")});
+    const QByteArray third = EncodeLogRecord(Rec(kNow - 1, 4, "cut short"));
+    struct Case {
+        const char* name;
+        QByteArray tail;
+    };
+    const Case cases[] = {
+        {"record cut in its text", third.left(third.size() - 3)},
+        {"record cut in its time", third.left(5)},
+        {"length past the end", QByteArray::fromHex("0000000000000000" "01000000" "ffffff7f" "00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        ASSERT_TRUE(WriteFileSafely(f.path("log.tv9"), good + c.tail));
+        EXPECT_TRUE(WriteOperationLog(f.dir.path(), f.options, f.clock, 1, false, 0, QStringLiteral("старт")));
+        EXPECT_TRUE(WriteOperationLog(f.dir.path(), f.options, f.clock, 19, false, 0, QStringLiteral("x")));
+        const auto recs = f.records();
+        ASSERT_EQ(recs.size(), 4u);
+        EXPECT_EQ(recs[2].code, 1);
+        EXPECT_EQ(recs[3].code, 19);
+        const QStringList aside = QDir(f.dir.path()).entryList({QStringLiteral("log.tv9.bad-*")});
+        EXPECT_EQ(aside, QStringList{QStringLiteral("log.tv9.bad-20240510-120000")});
+        QFile kept(QDir(f.dir.path()).filePath(aside.value(0)));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.tail);
+    }
+}

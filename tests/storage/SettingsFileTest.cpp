@@ -459,7 +459,7 @@ TEST(SettingsFile, ServerModeTakesTheListsFromTheDatabaseWhenTheEstablishmentIsF
     }
 }
 
-TEST(SettingsFile, MissingOrTooShortFileGivesDefaultsAndANewFile)
+TEST(SettingsFile, MissingOrEmptyFileGivesDefaultsAndANewFile)
 {
     {
         Station a;  // missing: notice 68, then a new file from the defaults
@@ -478,16 +478,38 @@ TEST(SettingsFile, MissingOrTooShortFileGivesDefaultsAndANewFile)
         EXPECT_TRUE(a.prompter.texts().isEmpty());
     }
     {
-        Station a;  // 99 bytes: treated as missing, but kept aside
-        a.writeRaw(QByteArray(99, 'x'));
+        Station a;  // empty: as missing, nothing to keep aside
+        a.writeRaw(QByteArray());
         EXPECT_EQ(a.load(), SettingsLoadResult::CreatedDefaults);
+        EXPECT_TRUE(a.asideFiles().isEmpty());
+        EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Не могу открыть файл данных.")});
+        EXPECT_GT(QFileInfo(a.path()).size(), 0);
+    }
+    {
+        Station a;  // short but not empty: damaged, since it does not decode; kept aside
+        a.writeRaw(QByteArray(99, 'x'));
+        EXPECT_EQ(a.load(), SettingsLoadResult::Rejected);
         ASSERT_EQ(a.asideFiles().size(), 1);
         QFile aside(QDir(a.dir.path()).filePath(a.asideFiles()[0]));
         EXPECT_EQ(aside.size(), 99);
         EXPECT_EQ(a.asideFiles()[0], QStringLiteral("Posl.tv9.bad-20240510-120000"));
         EXPECT_TRUE(a.prompter.texts().value(0).startsWith(QStringLiteral("Не могу открыть файл данных.")));
-        EXPECT_TRUE(QFile::exists(a.path()));
     }
+}
+
+// Whether a file is damaged is decided by decoding it: a stream of literals only (what the codec
+// cannot shrink is stored that way) is as good as a compressed one, whatever its size.
+TEST(SettingsFile, LiteralStreamLoadsLikeACompressedOne)
+{
+    Station a;
+    a.ws.settings.setInteger(SettingId::Value_IDZav, 7);
+    ASSERT_TRUE(a.save());
+    const QByteArray content = a.content();
+    a.writeRaw(lzss::StoreLiterals(content).value());
+    a.ws.settings.setInteger(SettingId::Value_IDZav, 1);
+    EXPECT_EQ(a.load(), SettingsLoadResult::Loaded);
+    EXPECT_EQ(a.ws.settings.integer(SettingId::Value_IDZav), 7);
+    EXPECT_TRUE(a.asideFiles().isEmpty());
 }
 
 TEST(SettingsFile, OtherVersionKeepsDefaultsRunsClosingStepsAndIsSetAside)

@@ -1,6 +1,7 @@
 // "db create" and "db check": make a database from the built-in schema, or name what an existing
 // database lacks. The account comes from --user/--password or TAVLO_FB_USER/TAVLO_FB_PASSWORD;
 // there is no built-in password.
+#include "ExitCodes.h"
 #include "ToolCommand.h"
 
 #include "storage/DatabaseSchema.h"
@@ -60,50 +61,50 @@ DbArgs ParseDbArgs(QStringList args)
     return out;
 }
 
-int Fail(const QString& message)
+int Fail(const QString& message, int code)
 {
     std::fprintf(stderr, "tavlo-tool db: %s\n", message.toUtf8().constData());
-    return 2;
+    return code;
 }
 
 int DbCreate(const QStringList& args)
 {
     DbArgs a = ParseDbArgs(args);
     if (!a.error.isEmpty())
-        return Fail(a.error);
+        return Fail(a.error, tool::kExitUsage);
     const QString script = BuiltInSchemaScript();
     if (script.isEmpty())
-        return Fail(QStringLiteral("the built-in schema is missing"));
+        return Fail(QStringLiteral("the built-in schema is missing"), tool::kExitBadInput);
     try {
         FbConnection c;
         CreateDatabaseFromScript(c, a.params, script);
         c.close();
     } catch (const FbError& e) {
-        return Fail(e.message());
+        return Fail(e.message(), tool::kExitDatabase);
     }
     std::printf("created %s\n", a.params.path.toUtf8().constData());
-    return 0;
+    return tool::kExitOk;
 }
 
 int DbCheck(const QStringList& args)
 {
     DbArgs a = ParseDbArgs(args);
     if (!a.error.isEmpty())
-        return Fail(a.error);
+        return Fail(a.error, tool::kExitUsage);
     QStringList missing;
     try {
         FbConnection c;
         c.open(a.params);
         missing = MissingSchemaItems(c, ParseSchema(BuiltInSchemaScript()));
     } catch (const FbError& e) {
-        return Fail(e.message());
+        return Fail(e.message(), tool::kExitDatabase);
     }
     for (const QString& m : missing)
         std::printf("missing %s\n", m.toUtf8().constData());
     if (!missing.isEmpty())
-        return 1;
+        return tool::kExitSchemaIncomplete;
     std::printf("schema complete\n");
-    return 0;
+    return tool::kExitOk;
 }
 
 tavlo::tool::ToolCommand db(
@@ -112,13 +113,13 @@ tavlo::tool::ToolCommand db(
     "                               create a database from the built-in schema, or name what it lacks",
     [](const QStringList& args) {
         if (args.isEmpty())
-            return Fail(QStringLiteral("say create or check"));
+            return Fail(QStringLiteral("say create or check"), tool::kExitUsage);
         const QString sub = args.first();
         if (sub == QLatin1String("create"))
             return DbCreate(args.mid(1));
         if (sub == QLatin1String("check"))
             return DbCheck(args.mid(1));
-        return Fail(QStringLiteral("unknown sub-command %1").arg(sub));
+        return Fail(QStringLiteral("unknown sub-command %1").arg(sub), tool::kExitUsage);
     });
 
 }  // namespace

@@ -1,4 +1,5 @@
 // dump / write of the local state files as JSON: hall (Stol.tv9), history (Istr.tv9), log (log.tv9).
+#include "ExitCodes.h"
 #include "ToolCommand.h"
 
 #include "storage/BinaryIO.h"
@@ -17,10 +18,10 @@ using namespace tavlo;
 
 namespace {
 
-int Fail(const QString& message)
+int Fail(const QString& message, int code)
 {
     std::fprintf(stderr, "tavlo-tool: %s\n", qPrintable(message));
-    return 1;
+    return code;
 }
 
 std::optional<QByteArray> ReadFile(const QString& path)
@@ -56,33 +57,33 @@ int DumpCompressed(const QString& kind, const QString& path)
     QString error;
     const auto plain = Plain(path, &error);
     if (!plain)
-        return Fail(error);
+        return Fail(error, tool::kExitBadInput);
     QJsonObject root;
     json::WriteVisitor v(root);
     try {
         if (kind == QLatin1String("hall")) {
             records::HallStateContent c;
             if (!DecodeHallState(*plain, c))
-                return Fail(QStringLiteral("%1: another version").arg(path));
+                return Fail(QStringLiteral("%1: another version").arg(path), tool::kExitBadInput);
             records::HallStateBody(v, c);
         } else {
             HistoryLists c;
             if (!DecodeHistory(*plain, c))
-                return Fail(QStringLiteral("%1: another version").arg(path));
+                return Fail(QStringLiteral("%1: another version").arg(path), tool::kExitBadInput);
             records::HistoryBody(v, c);
         }
     } catch (const bin::FileFormatError& e) {
-        return Fail(QStringLiteral("%1: damaged content (%2)").arg(path, QString::fromLatin1(e.what())));
+        return Fail(QStringLiteral("%1: damaged content (%2)").arg(path, QString::fromLatin1(e.what())), tool::kExitBadInput);
     }
     Print(QJsonDocument(root));
-    return 0;
+    return tool::kExitOk;
 }
 
 int DumpLog(const QString& path)
 {
     const auto bytes = ReadFile(path);
     if (!bytes)
-        return Fail(QStringLiteral("cannot read %1").arg(path));
+        return Fail(QStringLiteral("cannot read %1").arg(path), tool::kExitBadInput);
     bool damaged = false;
     QJsonArray a;
     for (const auto& r : DecodeLog(*bytes, &damaged)) {
@@ -93,18 +94,19 @@ int DumpLog(const QString& path)
         a.append(o);
     }
     Print(QJsonDocument(a));
-    return damaged ? Fail(QStringLiteral("%1: damaged record after the ones shown").arg(path)) : 0;
+    return damaged ? Fail(QStringLiteral("%1: damaged record after the ones shown").arg(path), tool::kExitBadInput)
+                   : tool::kExitOk;
 }
 
 int Write(const QString& kind, const QString& jsonPath, const QString& out)
 {
     const auto text = ReadFile(jsonPath);
     if (!text)
-        return Fail(QStringLiteral("cannot read %1").arg(jsonPath));
+        return Fail(QStringLiteral("cannot read %1").arg(jsonPath), tool::kExitBadInput);
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(*text, &err);
     if (doc.isNull())
-        return Fail(QStringLiteral("%1: %2").arg(jsonPath, err.errorString()));
+        return Fail(QStringLiteral("%1: %2").arg(jsonPath, err.errorString()), tool::kExitBadInput);
 
     QByteArray bytes;
     if (kind == QLatin1String("log")) {
@@ -125,14 +127,12 @@ int Write(const QString& kind, const QString& jsonPath, const QString& out)
             records::HistoryBody(v, c);
             plain = EncodeHistory(c);
         }
-        const auto packed = bin::Pack(plain);
-        if (!packed)
-            return Fail(QStringLiteral("the codec refused the content (too little data?)"));
-        bytes = *packed;
+        bytes = bin::PackAnySize(plain);
     }
-    if (!WriteFileSafely(out, bytes))
-        return Fail(QStringLiteral("cannot write %1").arg(out));
-    return 0;
+    QString error;
+    if (!WriteFileSafely(out, bytes, {}, &error))
+        return Fail(QStringLiteral("cannot write %1: %2").arg(out, error), tool::kExitWriteFailed);
+    return tool::kExitOk;
 }
 
 bool KnownKind(const QString& k)
@@ -142,14 +142,14 @@ bool KnownKind(const QString& k)
 
 tool::ToolCommand dump("dump", "dump hall|history|log FILE     print a state file as JSON", [](const QStringList& args) {
     if (args.size() != 2 || !KnownKind(args[0]))
-        return Fail(QStringLiteral("usage: dump hall|history|log FILE"));
+        return Fail(QStringLiteral("usage: dump hall|history|log FILE"), tool::kExitUsage);
     return args[0] == QLatin1String("log") ? DumpLog(args[1]) : DumpCompressed(args[0], args[1]);
 });
 
 tool::ToolCommand write("write", "write hall|history|log JSON OUT  build a state file from JSON",
                         [](const QStringList& args) {
                             if (args.size() != 3 || !KnownKind(args[0]))
-                                return Fail(QStringLiteral("usage: write hall|history|log JSON OUT"));
+                                return Fail(QStringLiteral("usage: write hall|history|log JSON OUT"), tool::kExitUsage);
                             return Write(args[0], args[1], args[2]);
                         });
 

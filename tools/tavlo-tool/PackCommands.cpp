@@ -1,24 +1,23 @@
 // pack / unpack: the program's compressed file format, for support staff looking into Posl.tv9,
 // Stol.tv9 and Istr.tv9 or preparing such files by hand.
+#include "ExitCodes.h"
 #include "ToolCommand.h"
 
 #include "storage/Lzss.h"
+#include "storage/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <optional>
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitNotCompressible = 1;
-constexpr int kExitFailed = 2;
+using namespace tavlo::tool;
 
-int Fail(const QString& message)
+int Fail(const QString& message, int code)
 {
     std::fprintf(stderr, "tavlo-tool: %s\n", qUtf8Printable(message));
-    return kExitFailed;
+    return code;
 }
 
 std::optional<QByteArray> ReadAll(const QString& path, QString& error)
@@ -39,9 +38,9 @@ std::optional<QByteArray> ReadAll(const QString& path, QString& error)
 // The old file stays in place unless the new one was written completely.
 bool WriteAll(const QString& path, const QByteArray& data, QString& error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+    QString why;
+    if (!tavlo::WriteFileSafely(path, data, {}, &why)) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, why);
         return false;
     }
     return true;
@@ -54,21 +53,28 @@ int Pack(const QStringList& args)
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--level")) {
             bool ok = false;
-            level = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+            const QString given = i + 1 < args.size() ? args[i + 1] : QString();
+            level = given.toInt(&ok);
+            // The codec takes any other level as its small-window shape; the tool names only
+            // the levels 1 to 5, so a typing error does not pass unnoticed.
             if (!ok || level < tavlo::lzss::kMinLevel || level > tavlo::lzss::kMaxLevel)
-                return Fail(QStringLiteral("--level takes a number from %1 to %2").arg(tavlo::lzss::kMinLevel).arg(tavlo::lzss::kMaxLevel));
+                return Fail(QStringLiteral("--level %1: the level is a number from %2 to %3")
+                                .arg(given.isEmpty() ? QStringLiteral("(missing)") : given)
+                                .arg(tavlo::lzss::kMinLevel)
+                                .arg(tavlo::lzss::kMaxLevel),
+                            kExitUsage);
             ++i;
         } else {
             files << args[i];
         }
     }
     if (files.size() != 2)
-        return Fail(QStringLiteral("usage: pack [--level N] IN OUT"));
+        return Fail(QStringLiteral("usage: pack [--level N] IN OUT"), kExitUsage);
 
     QString error;
     const auto input = ReadAll(files[0], error);
     if (!input)
-        return Fail(error);
+        return Fail(error, kExitBadInput);
     const auto packed = tavlo::lzss::Compress(*input, level);
     if (!packed) {
         std::fprintf(stderr, "tavlo-tool: %s is not compressible (under %lld bytes, or not %lld bytes smaller)\n",
@@ -77,23 +83,23 @@ int Pack(const QStringList& args)
         return kExitNotCompressible;
     }
     if (!WriteAll(files[1], *packed, error))
-        return Fail(error);
+        return Fail(error, kExitWriteFailed);
     return kExitOk;
 }
 
 int Unpack(const QStringList& args)
 {
     if (args.size() != 2)
-        return Fail(QStringLiteral("usage: unpack IN OUT"));
+        return Fail(QStringLiteral("usage: unpack IN OUT"), kExitUsage);
     QString error;
     const auto input = ReadAll(args[0], error);
     if (!input)
-        return Fail(error);
+        return Fail(error, kExitBadInput);
     const auto data = tavlo::lzss::Decompress(*input);
     if (!data)
-        return Fail(QStringLiteral("%1 is damaged: not a complete compressed stream").arg(args[0]));
+        return Fail(QStringLiteral("%1 is damaged: not a complete compressed stream").arg(args[0]), kExitBadInput);
     if (!WriteAll(args[1], *data, error))
-        return Fail(error);
+        return Fail(error, kExitWriteFailed);
     return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 // dump settings / write settings: Posl.tv9 as JSON and back, for support staff. The values are
 // shown as stored, before any load correction, so that a dump written back gives the same file.
 // Passwords are left out unless --passwords is given.
+#include "ExitCodes.h"
 #include "ToolCommand.h"
 
 #include "storage/JsonRecords.h"
@@ -18,12 +19,10 @@ namespace {
 
 using namespace tavlo;
 
-constexpr int kExitFailed = 2;
-
-int Fail(const QString& message)
+int Fail(const QString& message, int code)
 {
     std::fprintf(stderr, "tavlo-tool: %s\n", qUtf8Printable(message));
-    return kExitFailed;
+    return code;
 }
 
 // ---- Lists: one field description per record, used in both directions ---------------------------
@@ -186,37 +185,36 @@ int DumpSettings(const QStringList& args)
     QStringList files = args;
     const bool withPasswords = files.removeAll(QStringLiteral("--passwords")) > 0;
     if (files.size() != 1)
-        return Fail(QStringLiteral("usage: dump settings [--passwords] FILE"));
+        return Fail(QStringLiteral("usage: dump settings [--passwords] FILE"), tool::kExitUsage);
     QString error;
     auto content = ReadSettingsFile(files[0], &error);
     if (!content)
-        return Fail(error);
+        return Fail(error, tool::kExitBadInput);
     const QByteArray out = QJsonDocument(ToJson(*content, withPasswords)).toJson(QJsonDocument::Indented);
     std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
-    return 0;
+    return tool::kExitOk;
 }
 
 int WriteSettings(const QStringList& args)
 {
     if (args.size() != 2)
-        return Fail(QStringLiteral("usage: write settings JSON OUT"));
+        return Fail(QStringLiteral("usage: write settings JSON OUT"), tool::kExitUsage);
     QFile in(args[0]);
     if (!in.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("cannot read %1: %2").arg(args[0], in.errorString()));
+        return Fail(QStringLiteral("cannot read %1: %2").arg(args[0], in.errorString()), tool::kExitBadInput);
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &err);
     if (!doc.isObject())
-        return Fail(QStringLiteral("%1: %2").arg(args[0], doc.isNull() ? err.errorString() : QStringLiteral("not a JSON object")));
+        return Fail(QStringLiteral("%1: %2").arg(args[0], doc.isNull() ? err.errorString() : QStringLiteral("not a JSON object")),
+                    tool::kExitBadInput);
     SettingsFileContent c = FromJson(doc.object());
     const QByteArray content = BuildSettingsContent(c.settings, c.tables, c.refs, c.reserved);
-    const auto packed = bin::Pack(content);
-    if (!packed)
-        return Fail(QStringLiteral("the codec refused the content"));
+    const QByteArray packed = bin::PackAnySize(content);
     QString error;
     // The file holds passwords: owner only.
-    if (!WriteFileSafely(args[1], *packed, SafeWriteOptions{true}, &error))
-        return Fail(QStringLiteral("cannot write %1: %2").arg(args[1], error));
-    return 0;
+    if (!WriteFileSafely(args[1], packed, SafeWriteOptions{true}, &error))
+        return Fail(QStringLiteral("cannot write %1: %2").arg(args[1], error), tool::kExitWriteFailed);
+    return tool::kExitOk;
 }
 
 tavlo::tool::ToolCommand dumpSettings("dump settings",

@@ -1,3 +1,4 @@
+#include "ExitCodes.h"
 #include "ToolCommand.h"
 
 #include <cstdio>
@@ -5,6 +6,6 @@
 namespace {
 tavlo::tool::ToolCommand version("version", "version                      print the program version", [](const QStringList&) {
     std::printf("Tavlo %s\n", TAVLO_VERSION_TEXT);
-    return 0;
+    return tavlo::tool::kExitOk;
 });
 }

@@ -1,4 +1,5 @@
 // tavlo-tool: command-line companion for support staff (files, database).
+#include "ExitCodes.h"
 #include "ToolCommand.h"
 
 #include <QCoreApplication>
@@ -33,10 +34,14 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     auto& reg = tavlo::tool::registry();
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
-        std::fprintf(args.isEmpty() ? stderr : stdout, "usage: tavlo-tool COMMAND ...\n");
+        std::FILE* out = args.isEmpty() ? stderr : stdout;
+        std::fprintf(out, "usage: tavlo-tool COMMAND ...\n");
         for (const auto& [name, e] : reg)
-            std::fprintf(args.isEmpty() ? stderr : stdout, "  %s\n", e.usage.c_str());
-        return args.isEmpty() ? 2 : 0;
+            std::fprintf(out, "  %s\n", e.usage.c_str());
+        std::fprintf(out, "exit codes (every command):\n");
+        for (const auto& line : tavlo::tool::kExitCodeTable)
+            std::fprintf(out, "  %d  %s\n", line.code, line.meaning);
+        return args.isEmpty() ? tavlo::tool::kExitUsage : tavlo::tool::kExitOk;
     }
     const std::string cmd = args.takeFirst().toStdString();
     // Two-word commands ("dump settings") take precedence over the one-word command.
@@ -50,7 +55,7 @@ int main(int argc, char** argv)
     auto it = reg.find(cmd);
     if (it == reg.end()) {
         std::fprintf(stderr, "tavlo-tool: unknown command '%s'\n", cmd.c_str());
-        return 2;
+        return tavlo::tool::kExitUsage;
     }
     return it->second.fn(args);
 }

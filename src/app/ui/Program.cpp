@@ -91,8 +91,10 @@ int RunProgram(int argc, char** argv)
     Prompter& prompter = unattended ? static_cast<Prompter&>(consolePrompter) : widgetPrompter;
 
     // 1. one instance per program folder; the running one is left alone.
+    // A lock that cannot be made at all (the folder is not writable, the disk is full) is no
+    // other instance: the start goes on and step 4 says what is wrong.
     SingleInstanceGuard guard(folder);
-    if (!guard.acquire()) {
+    if (!guard.acquire() && guard.heldByAnother()) {
         const QString text = FrameText(QStringLiteral("Программа уже запущена")) + QLatin1Char('\r');
         if (unattended) {
             std::fprintf(stderr, "tavlo: %s\n", qPrintable(text.trimmed()));
@@ -118,8 +120,8 @@ int RunProgram(int argc, char** argv)
         InstallQtTranslations();
     }
     // 4. the program keeps its files in its folder: say so when it cannot write there.
-    if (!IsFolderWritable(folder))
-        prompter.ShowNotice(Tx(889), true);
+    if (!guard.held() || !IsFolderWritable(folder))
+        prompter.ShowNotice(Tx(889) + QLatin1Char('\n') + QDir::toNativeSeparators(folder), true);
 
     TerminationWatcher termination([&window] { window.close(); });
     window.show();
