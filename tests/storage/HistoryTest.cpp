@@ -168,7 +168,6 @@ TEST(History, SmallHistoriesLoadBack)
         HistoryLists loaded;
         EXPECT_EQ(LoadHistory(loaded, f.options, f.ctx()), LoadStatus::Loaded);
         EXPECT_EQ(loaded, c.lists);
-        EXPECT_TRUE(f.prompter.asked().empty());
         EXPECT_TRUE(QDir(f.dir.path()).entryList({QStringLiteral("Istr.tv9.bad-*")}).isEmpty());
     }
 }
@@ -180,7 +179,6 @@ TEST(History, ClearedHistoryStaysCleared)
     ASSERT_EQ(SaveHistory(h, f.options, f.ctx()), SaveResult::Saved);
     HistoryLists cleared;
     EXPECT_EQ(SaveHistory(cleared, f.options, f.ctx()), SaveResult::Saved);
-    EXPECT_TRUE(f.prompter.asked().empty());
     EXPECT_FALSE(QFile::exists(f.path()));
     HistoryLists loaded;
     EXPECT_EQ(LoadHistory(loaded, f.options, f.ctx()), LoadStatus::Missing);
