@@ -127,15 +127,27 @@ DateTime Workstation::LastDayCloseTime() const
     return last;
 }
 
+namespace {
+OperationLogOptions LogOptions(const Workstation& ws)
+{
+    OperationLogOptions o;
+    o.serverMode = ws.serverMode();
+    o.enabled = ws.settings.flag(SettingId::CheckBox_VestiLog);
+    o.keepDays = static_cast<int>(ws.settings.integer(SettingId::SpinEdit_VestiLogD));
+    o.photoLog = ws.settings.flag(SettingId::CheckBox_VestiFotoLog);
+    return o;
+}
+}  // namespace
+
 void Workstation::WriteOperationLog(int code, bool withTable, int value, const QString& text,
                                     const std::optional<QString>& extra)
 {
-    OperationLogOptions o;
-    o.serverMode = serverMode();
-    o.enabled = settings.flag(SettingId::CheckBox_VestiLog);
-    o.keepDays = static_cast<int>(settings.integer(SettingId::SpinEdit_VestiLogD));
-    o.photoLog = settings.flag(SettingId::CheckBox_VestiFotoLog);
-    tavlo::WriteOperationLog(programFolder_, o, *clock_, code, withTable, value, text, extra);
+    tavlo::WriteOperationLog(programFolder_, LogOptions(*this), *clock_, code, withTable, value, text, extra);
+}
+
+void Workstation::PruneOperationLog()
+{
+    tavlo::PruneOperationLog(programFolder_, LogOptions(*this), *clock_);
 }
 
 }  // namespace tavlo

@@ -69,6 +69,8 @@ public:
     // One entry of the operation log (code, with-table flag, object id, text, extra text).
     void WriteOperationLog(int code, bool withTable = false, int value = 0, const QString& text = QString(),
                            const std::optional<QString>& extra = std::nullopt);
+    // Start-up pruning of the operation log (local-file mode).
+    void PruneOperationLog();
     std::vector<AListStolB> quickDishes;  // always topped up to 12
     AListBl currentDish;                  // dish being edited or added
     AListOB currentStaff;                 // staff member entered into new orders

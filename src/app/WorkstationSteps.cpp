@@ -17,27 +17,47 @@ void WorkstationSteps::ApplyInterfaceLanguage(Workstation&)
     SetActiveTexts(TextTable::Russian());
 }
 
-void WorkstationSteps::LoadSettings(Workstation& ws)
+SettingsFileHooks WorkstationSteps::FileHooks(Workstation& ws) const
 {
     SettingsFileHooks hooks;
+    hooks.connectAndFindEstablishment = [](Workstation& w) { return ConnectAndFindEstablishment(w); };
+    // Entries 14 and 15 carry the dish id, its name and its stop-list count.
+    hooks.writeLog = [&ws](int code, const QStringList& d) {
+        if (d.isEmpty())
+            ws.WriteOperationLog(code);
+        else
+            ws.WriteOperationLog(code, false, d.value(0).toInt(), d.value(1),
+                                 d.size() > 2 ? std::optional<QString>(d[2]) : std::nullopt);
+    };
+    hooks.pruneLog = [&ws] { ws.PruneOperationLog(); };
+    hooks.pauseSync = window_.pauseSync;
+    hooks.resumeSync = window_.resumeSync;
+    hooks.setSyncInterval = window_.setSyncInterval;
+    hooks.takeWindowLayout = window_.takeLayout;
+    hooks.applyWindowLayout = window_.applyLayout;
+    return hooks;
+}
+
+void WorkstationSteps::LoadSettings(Workstation& ws)
+{
+    SettingsFileHooks hooks = FileHooks(ws);
     // A fresh installation has no settings file yet: the "cannot open" notice waits two days.
     const QFileInfo program(QCoreApplication::applicationFilePath());
     if (program.exists())
         hooks.programFileTime = ToDayCount(program.lastModified());
-    hooks.connectAndFindEstablishment = [](Workstation& w) { return ConnectAndFindEstablishment(w); };
     tavlo::LoadSettings(ws, hooks);
     // The login is not in Posl.tv9; in file mode the settings page still shows the stored one.
     LoadDbCredentials(ws.programFolder(), ws.settings);
 }
 namespace {
 
-HallStateOptions HallOptions(const Workstation& ws, bool force)
+HallStateOptions HallOptions(const Workstation& ws, bool force, bool syncRunning)
 {
     const auto& s = ws.settings;
     HallStateOptions o;
     o.serverMode = ws.serverMode();
     // In server mode the periodic save only runs with the synchronisation; at exit it always runs.
-    o.syncTimerRunning = force || !ws.serverMode();
+    o.syncTimerRunning = force || !ws.serverMode() || syncRunning;
     o.keepCashJournal = s.flag(SettingId::CheckBox_HranKas);
     o.historyOn = s.flag(SettingId::CheckBox_IstorZakz);
     o.historyDays = static_cast<int>(s.integer(SettingId::SpinEdit_IstorZakz));
@@ -80,7 +100,7 @@ void WorkstationSteps::LoadHallState(Workstation& ws)
     lookups.staff = &ws.refs.AListOB;
     lookups.cards = &ws.refs.AListKlSkid;
     lookups.lastDayClose = ws.LastDayCloseTime();
-    tavlo::LoadHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty}, HallOptions(ws, false), lookups,
+    tavlo::LoadHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty}, HallOptions(ws, false, false), lookups,
                          Context(ws));
     ws.settings.setInteger(SettingId::SpinEdit_NomCheta, bill);
 }
@@ -90,7 +110,12 @@ void WorkstationSteps::WriteOperationLog(Workstation& ws, int code)
 }
 void WorkstationSteps::SaveSettings(Workstation& ws)
 {
-    tavlo::SaveSettings(ws, false);
+    tavlo::SaveSettings(ws, false, FileHooks(ws));
+    SaveDatabaseSettings(ws);
+}
+void WorkstationSteps::SaveSettingsByCommand(Workstation& ws)
+{
+    tavlo::SaveSettings(ws, true, FileHooks(ws));
     SaveDatabaseSettings(ws);
 }
 void WorkstationSteps::CloseDatabase(Workstation& ws)
@@ -101,7 +126,7 @@ void WorkstationSteps::SaveHallState(Workstation& ws)
 {
     std::int32_t bill = static_cast<std::int32_t>(ws.settings.integer(SettingId::SpinEdit_NomCheta));
     // At exit the hall is saved whatever the timers are doing.
-    tavlo::SaveHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty}, HallOptions(ws, ws.closing),
+    tavlo::SaveHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty}, HallOptions(ws, ws.closing, SyncRunning()),
                          Context(ws));
     if (ws.HistoryDirty)
         SaveHistory(ws);
