@@ -5,6 +5,7 @@
 #include "app/Workstation.h"
 
 #include <array>
+#include <functional>
 
 namespace tavlo {
 
@@ -39,11 +40,24 @@ public:
     virtual void ApplySkinAndLayout() {}       // skin, button row, table grid, status bar clock
 };
 
+// What the window lends the steps of the other subsystems: its synchronisation timer
+// (TimerAnalizDB) and its layout. Every member may be left empty.
+struct WindowLink {
+    std::function<void()> pauseSync;
+    std::function<void()> resumeSync;  // restarts the timer when synchronisation is allowed
+    std::function<void(int seconds)> setSyncInterval;
+    std::function<bool()> syncRunning;
+    std::function<void(Settings&)> takeLayout;         // before the settings are saved
+    std::function<void(const Settings&)> applyLayout;  // once they are loaded
+};
+
 // Steps owned by other subsystems. Each is called at its place in the sequence; until its
 // subsystem exists it does nothing.
 class StartupSteps {
 public:
     virtual ~StartupSteps() = default;
+    // The window hands over its part before the first step runs.
+    virtual void AttachWindow(const WindowLink&) {}
     virtual void ApplyInterfaceLanguage(Workstation&) {}
     // Settings file; in server mode it also connects and loads the reference data.
     virtual void LoadSettings(Workstation&) {}
@@ -59,6 +73,8 @@ public:
     // First showing.
     virtual void WriteOperationLog(Workstation&, int /*code*/) {}
     virtual void SaveSettings(Workstation&) {}
+    // The explicit save command of the tool bar: the save is also logged (entry 19).
+    virtual void SaveSettingsByCommand(Workstation& ws) { SaveSettings(ws); }
     virtual void OpenDevices(Workstation&) {}
     // Work-mode switches. The orders' database writes ("save if needed") and one synchronisation
     // pass with the shared database; filled in by the order subsystem.

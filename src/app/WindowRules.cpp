@@ -23,6 +23,14 @@ int SyncIntervalMs(WorkModeId mode, const Settings& s)
     }
 }
 
+bool SyncAllowed(bool serverMode, WorkModeId mode, const Settings& s)
+{
+    if (!serverMode)
+        return false;
+    return (mode == WorkModeId::Waiter && s.flag(S::CheckBox_AvtoDobav))
+        || (mode == WorkModeId::Kitchen && s.flag(S::CheckBox_AvtoObovK));
+}
+
 int AlertDisplayMs(WorkModeId mode, const Settings& s)
 {
     switch (mode) {

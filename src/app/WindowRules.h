@@ -16,6 +16,9 @@ namespace tavlo {
 
 // Database refresh interval of a mode, in ms.
 int SyncIntervalMs(WorkModeId mode, const Settings& s);
+// Whether the synchronisation timer may run: only with the shared database, in waiter mode with
+// automatic adding, in kitchen mode with automatic refresh.
+bool SyncAllowed(bool serverMode, WorkModeId mode, const Settings& s);
 // How long the pop-up alert shows each message in waiter and kitchen mode, in ms (0: unchanged).
 int AlertDisplayMs(WorkModeId mode, const Settings& s);
 // Text of status panel 1 set by a mode switch.

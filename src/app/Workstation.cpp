@@ -141,15 +141,26 @@ DateTime Workstation::LastDayCloseTime() const
     return last;
 }
 
+namespace {
+OperationLogOptions LogOptions(const Workstation& ws)
+{
+    OperationLogOptions o;
+    o.serverMode = ws.serverMode();
+    o.enabled = ws.settings.flag(SettingId::CheckBox_VestiLog);
+    o.keepDays = static_cast<int>(ws.settings.integer(SettingId::SpinEdit_VestiLogD));
+    o.photoLog = ws.settings.flag(SettingId::CheckBox_VestiFotoLog);
+    return o;
+}
+}  // namespace
+
 void WorkstationLog::Write(int code, bool withTable, double value, const QString& text, const QString& extra)
 {
-    const Settings& s = ws_.settings;
-    OperationLogOptions o;
-    o.serverMode = ws_.serverMode();
-    o.enabled = s.flag(SettingId::CheckBox_VestiLog);
-    o.keepDays = static_cast<int>(s.integer(SettingId::SpinEdit_VestiLogD));
-    o.photoLog = s.flag(SettingId::CheckBox_VestiFotoLog);
-    OperationLogFileSink(ws_.programFolder(), o, ws_.clock()).Write(code, withTable, value, text, extra);
+    OperationLogFileSink(ws_.programFolder(), LogOptions(ws_), ws_.clock()).Write(code, withTable, value, text, extra);
+}
+
+void Workstation::PruneOperationLog()
+{
+    tavlo::PruneOperationLog(programFolder_, LogOptions(*this), *clock_);
 }
 
 bool SaveSettings(Workstation& ws, bool logEntry, const SettingsFileHooks& hooks)

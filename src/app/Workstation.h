@@ -87,6 +87,8 @@ public:
     // What Posl.tv9 holds of the workstation, and where and how it is read and written.
     SettingsState settingsState();
     SettingsIo settingsIo();
+    // Start-up pruning of the operation log (local-file mode).
+    void PruneOperationLog();
     std::vector<AListStolB> quickDishes;  // always topped up to 12
     AListBl currentDish;                  // dish being edited or added
     AListOB currentStaff;                 // staff member entered into new orders

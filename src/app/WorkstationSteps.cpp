@@ -17,17 +17,30 @@ void WorkstationSteps::ApplyInterfaceLanguage(Workstation&)
     SetActiveTexts(TextTable::Russian());
 }
 
-void WorkstationSteps::LoadSettings(Workstation& ws)
+SettingsFileHooks WorkstationSteps::FileHooks(Workstation& ws) const
 {
     SettingsFileHooks hooks;
+    hooks.connectAndFindEstablishment = [&ws] { return ConnectAndFindEstablishment(ws.serverContext()); };
+    // Entries 14 and 15 carry the dish id, its name and its stop-list count.
+    hooks.writeLog = [&ws](int code, const QStringList& d) {
+        ws.log().Write(code, false, d.value(0).toInt(), d.value(1), d.value(2));
+    };
+    hooks.pruneLog = [&ws] { ws.PruneOperationLog(); };
+    hooks.pauseSync = window_.pauseSync;
+    hooks.resumeSync = window_.resumeSync;
+    hooks.setSyncInterval = window_.setSyncInterval;
+    hooks.takeWindowLayout = window_.takeLayout;
+    hooks.applyWindowLayout = window_.applyLayout;
+    return hooks;
+}
+
+void WorkstationSteps::LoadSettings(Workstation& ws)
+{
+    SettingsFileHooks hooks = FileHooks(ws);
     // A fresh installation has no settings file yet: the "cannot open" notice waits two days.
     const QFileInfo program(QCoreApplication::applicationFilePath());
     if (program.exists())
         hooks.programFileTime = ToDayCount(program.lastModified());
-    hooks.connectAndFindEstablishment = [&ws] {
-        ServerContext ctx = ws.serverContext();
-        return ConnectAndFindEstablishment(ctx);
-    };
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             hooks.screenSize = screen->size();
@@ -37,13 +50,13 @@ void WorkstationSteps::LoadSettings(Workstation& ws)
 }
 namespace {
 
-HallStateOptions HallOptions(const Workstation& ws, bool force)
+HallStateOptions HallOptions(const Workstation& ws, bool force, bool syncRunning)
 {
     const auto& s = ws.settings;
     HallStateOptions o;
     o.serverMode = ws.serverMode();
     // In server mode the periodic save only runs with the synchronisation; at exit it always runs.
-    o.syncTimerRunning = force || !ws.serverMode();
+    o.syncTimerRunning = force || !ws.serverMode() || syncRunning;
     o.keepCashJournal = s.flag(SettingId::CheckBox_HranKas);
     o.historyOn = s.flag(SettingId::CheckBox_IstorZakz);
     o.historyDays = static_cast<int>(s.integer(SettingId::SpinEdit_IstorZakz));
@@ -106,7 +119,7 @@ void WorkstationSteps::LoadHallState(Workstation& ws)
     lookups.cards = &ws.refs.AListKlSkid;
     lookups.lastDayClose = ws.LastDayCloseTime();
     const HallStateLoad r = tavlo::LoadHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty},
-                                                 HallOptions(ws, false), lookups, Context(ws));
+                                                 HallOptions(ws, false, false), lookups, Context(ws));
     if (r.status == LoadStatus::MovedAside)
         ReportSetAside(ws, QString::fromLatin1(kHallStateFileName), r.movedTo);
     ws.settings.setInteger(SettingId::SpinEdit_NomCheta, bill);
@@ -117,7 +130,13 @@ void WorkstationSteps::WriteOperationLog(Workstation& ws, int code)
 }
 void WorkstationSteps::SaveSettings(Workstation& ws)
 {
-    tavlo::SaveSettings(ws, false);
+    tavlo::SaveSettings(ws, false, FileHooks(ws));
+    ServerContext ctx = ws.serverContext();
+    SaveDatabaseSettings(ctx);
+}
+void WorkstationSteps::SaveSettingsByCommand(Workstation& ws)
+{
+    tavlo::SaveSettings(ws, true, FileHooks(ws));
     ServerContext ctx = ws.serverContext();
     SaveDatabaseSettings(ctx);
 }
@@ -130,7 +149,7 @@ void WorkstationSteps::SaveHallState(Workstation& ws)
     std::int32_t bill = static_cast<std::int32_t>(ws.settings.integer(SettingId::SpinEdit_NomCheta));
     // At exit the hall is saved whatever the timers are doing.
     ReportSave(ws, tavlo::SaveHallState(HallStateData{ws.hall, ws.cashJournal, bill, ws.HallDirty},
-                                        HallOptions(ws, ws.closing), Context(ws)));
+                                        HallOptions(ws, ws.closing, SyncRunning()), Context(ws)));
     if (ws.HistoryDirty)
         SaveHistory(ws);
 }

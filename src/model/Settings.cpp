@@ -1,7 +1,9 @@
 #include "model/Settings.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tavlo {
 
@@ -117,6 +119,27 @@ void Settings::ResetToDefaults()
     values_.reserve(kSettingCount);
     for (const auto& d : catalogue().rows)
         values_.push_back(defaultValue(d));
+}
+
+void Settings::ClampToRanges()
+{
+    for (const auto& d : catalogue().rows) {
+        auto& v = values_[static_cast<std::size_t>(d.id)];
+        if (auto p = std::get_if<double>(&v); p && !std::isfinite(*p)) {
+            setValue(d.id, HasRange(d) ? std::clamp(d.defNum, d.min, d.max) : d.defNum);
+            continue;
+        }
+        if (!HasRange(d))
+            continue;
+        if (auto p = std::get_if<std::int64_t>(&v)) {
+            const auto lo = static_cast<std::int64_t>(d.min), hi = static_cast<std::int64_t>(d.max);
+            if (*p < lo || *p > hi)
+                setValue(d.id, std::clamp(*p, lo, hi));
+        } else if (auto p = std::get_if<double>(&v)) {
+            if (*p < d.min || *p > d.max)
+                setValue(d.id, std::clamp(*p, d.min, d.max));
+        }
+    }
 }
 
 std::int64_t Settings::integer(SettingId id) const

@@ -91,6 +91,11 @@ public:
     static std::optional<SettingId> Find(QStringView name);
 
     void ResetToDefaults();
+    // Brings every number into the range of its catalogue entry (a value from a file or another
+    // program may be anything); a number that is not finite takes its default.
+    void ClampToRanges();
+    // Whether the catalogue gives this setting a range.
+    static bool HasRange(const SettingDescriptor& d) { return d.min != 0 || d.max != 0; }
 
     // flag, choice, integer, colour
     std::int64_t integer(SettingId id) const;

@@ -57,13 +57,16 @@ void CorrectSettings(SettingsState& st, const SettingsFileHooks& hooks)
     RaiseFontSize(s, SettingId::ButtonShrTipBl, 10);
     RaiseFontSize(s, SettingId::ButtonShrNamBl, 10);
     RaiseFontSize(s, SettingId::ButtonShrZakaz, 8);
-    RaiseFontSize(s, SettingId::ButtonShrItogo, s.font(SettingId::ButtonShrZakaz).Si);
+    // A total-line font too small to read takes the order table's size; a deliberately smaller
+    // total line (8 and up) stays as chosen.
+    if (TFon itogo = s.font(SettingId::ButtonShrItogo); itogo.Si < 8) {
+        itogo.Si = s.font(SettingId::ButtonShrZakaz).Si;
+        s.setFont(SettingId::ButtonShrItogo, itogo);
+    }
     if (!s.flag(SettingId::CheckBox_PanelUprvl))
         s.setInteger(SettingId::Value_ToolBarRolled, 0);
     if (!s.flag(SettingId::CheckBox_IspSensor))
         s.setFlag(SettingId::CheckBox_Kursor, true);
-    if (s.text(SettingId::Password_ParolPetChek).isEmpty())
-        s.setFlag(SettingId::CheckBox_ParolPetChek, false);
     if (s.integer(SettingId::Value_MainLeft) > 1200)
         s.setInteger(SettingId::Value_MainLeft, 0);
     if (s.integer(SettingId::Value_MainTop) > 800)
@@ -229,6 +232,8 @@ bool SaveSettings(SettingsState& st, const SettingsIo& io, bool logEntry, const 
     } resume{hooks};
 
     Settings& s = st.settings;
+    if (hooks.takeWindowLayout)
+        hooks.takeWindowLayout(s);
     const bool fileMode = !io.serverMode();
     s.setInteger(SettingId::Value_KolStolMax,
                  std::clamp<std::int64_t>(s.integer(SettingId::Value_KolStolMax), 0, kTableCount - 1));
@@ -360,8 +365,21 @@ SettingsLoadResult LoadSettings(SettingsState& st, const SettingsIo& io, const S
     }
 
     st.settings = std::move(parsed->settings);
+    // The file may come from anywhere: a value outside its range (50,000 tables) must not reach
+    // the window. The bill counter and its start value keep their own bounds (closing steps):
+    // 0 is the counter after a day close.
+    {
+        Settings& s = st.settings;
+        const auto bill = s.integer(SettingId::SpinEdit_NomCheta);
+        const auto billStart = s.integer(SettingId::SpinEdit_NNomCheta);
+        s.ClampToRanges();
+        s.setInteger(SettingId::SpinEdit_NomCheta, bill);
+        s.setInteger(SettingId::SpinEdit_NNomCheta, billStart);
+    }
     TakeTables(st.hall, parsed->tables);
     CorrectSettings(st, hooks);
+    if (hooks.applyWindowLayout)
+        hooks.applyWindowLayout(st.settings);
 
     // Server mode: the reference data come from the database when the establishment is there.
     bool fromDatabase = false;

@@ -48,6 +48,10 @@ struct SettingsFileHooks {
     std::function<void()> resumeSync;
     std::function<void(int seconds)> setSyncInterval;
     std::function<void()> pruneLog;  // local-file mode, after loading
+    // The main window's position, size, panel widths and list columns: taken into the settings
+    // before a save, handed to the window once the settings block is loaded and corrected.
+    std::function<void(Settings&)> takeWindowLayout;
+    std::function<void(const Settings&)> applyWindowLayout;
     // Screen size for the on-screen keyboard bounds; empty: the bounds are not checked.
     QSize screenSize;
     // Modification time of the program file: no "cannot open" notice in its first 2 days.

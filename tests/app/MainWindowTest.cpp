@@ -5,6 +5,10 @@
 #include "app/ui/WaiterPage.h"
 #include "app/ui/WidgetPrompter.h"
 #include "i18n/Texts.h"
+#include "storage/Cp1251.h"
+#include "storage/HallStateFile.h"
+#include "storage/OperationLog.h"
+#include "storage/SettingsFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -637,4 +642,187 @@ TEST(MainWindowMisc, AlertHelpAndFullScreen)
     f.w->SetFullScreen(false);
     EXPECT_FALSE(f.w->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(f.w->geometry(), before);
+}
+
+namespace {
+
+// A window on the workstation's own steps, files included, in a folder the test may fill first.
+struct FileWindow {
+    QTemporaryDir home;
+    ScriptedPrompter prompter;
+    Clock clock;
+    std::unique_ptr<MainWindow> w;
+
+    FileWindow() { clock.setFixed(ToDayCount(QDate(2026, 12, 15), QTime(12, 0))); }
+    QString folder() const { return home.path() + QLatin1Char('/'); }
+    MainWindow& start()
+    {
+        w = std::make_unique<MainWindow>(std::make_unique<Workstation>(folder(), prompter, clock),
+                                         std::make_unique<WorkstationSteps>());
+        return *w;
+    }
+    Workstation& ws() { return w->workstation(); }
+    std::vector<LogRecord> log() const
+    {
+        QFile f(home.filePath(QString::fromLatin1(kOperationLogFileName)));
+        return f.open(QIODevice::ReadOnly) ? DecodeLog(f.readAll()) : std::vector<LogRecord>{};
+    }
+    std::vector<std::int32_t> logCodes() const
+    {
+        std::vector<std::int32_t> codes;
+        for (const auto& r : log())
+            codes.push_back(r.code);
+        return codes;
+    }
+};
+
+}  // namespace
+
+TEST(MainWindowSettingsFile, LoadHandsLayoutAndSyncIntervalToTheWindowAndPrunesTheLog)
+{
+    FileWindow f;
+    {
+        // The settings and an operation log as a previous run left them.
+        Workstation before(f.folder(), f.prompter, f.clock);
+        Settings& s = before.settings;
+        s.setInteger(S::Value_MainLeft, 130);
+        s.setInteger(S::Value_MainTop, 70);
+        s.setInteger(S::Value_MainWidth, 910);
+        s.setInteger(S::Value_MainHeight, 690);
+        s.setInteger(S::Value_ListView3Col1, 211);
+        s.setInteger(S::Value_ListView3Col7, 66);
+        s.setInteger(S::SpinEdit_AvtoObovKI, 40);
+        s.setFlag(S::CheckBox_VestiLog, true);
+        s.setInteger(S::SpinEdit_VestiLogD, 5);
+        ASSERT_TRUE(SaveSettings(before, false));
+        Clock old;
+        old.setFixed(f.clock.LocalNow() - 30);
+        Workstation earlier(f.folder(), f.prompter, old);
+        earlier.settings = s;
+        earlier.WriteOperationLog(7);
+        before.WriteOperationLog(8);
+        ASSERT_EQ(f.logCodes(), (std::vector<std::int32_t>{7, 8}));
+    }
+    MainWindow& w = f.start();
+    ASSERT_EQ(w.currentPage(), Page::Welcome);  // no mode has set its own interval
+    EXPECT_EQ(w.TimerAnalizDB().interval(), 40 * 1000 + 25 * 40);
+    EXPECT_EQ(w.geometry(), QRect(130, 70, 910, 690));
+    EXPECT_EQ(w.waiterPage()->ListView3->columnWidth(1), 211);
+    EXPECT_EQ(w.waiterPage()->ListView3->columnWidth(7), 66);
+    // The month-old record is gone, today's stays.
+    EXPECT_EQ(f.logCodes(), (std::vector<std::int32_t>{8}));
+}
+
+TEST(MainWindowSettingsFile, SaveTakesTheWindowLayoutAndLogsDishesAndTheCommand)
+{
+    FileWindow f;
+    MainWindow& w = f.start();
+    w.StartWorkFromWelcome();
+    w.show();
+    QFile::remove(f.home.filePath(QString::fromLatin1(kOperationLogFileName)));  // entry 1 of the showing
+    Settings& s = f.ws().settings;
+    s.setFlag(S::CheckBox_VestiLog, true);
+    s.setFlag(S::CheckBox_IspStopList, true);
+    s.setInteger(S::RadioBox_StopList, 1);  // by count
+    AListTip tip;
+    tip.ID = 1;
+    AListBl added = ClearDish(false);
+    added.ID = 0;
+    added.Naim_Bl = added.Naim_nBl = QStringLiteral("Борщ");
+    added.KolSL = 4.7;
+    AListBl changed = added;
+    changed.ID = 40;
+    changed.Naim_Bl = changed.Naim_nBl = QStringLiteral("Солянка");
+    changed.Blud_Izm = true;
+    tip.Bludi = {added, changed};
+    f.ws().refs.AListTip = {tip};
+
+    w.setGeometry(120, 90, 900, 700);
+    w.waiterPage()->ListView3->setColumnWidth(2, 77);
+    w.SaveSettingsAndData();
+
+    const auto stored = ReadSettingsFile(f.home.filePath(QStringLiteral("Posl.tv9")));
+    ASSERT_TRUE(stored.has_value());
+    const Settings& on = stored->settings;
+    EXPECT_EQ(QRect(int(on.integer(S::Value_MainLeft)), int(on.integer(S::Value_MainTop)),
+                    int(on.integer(S::Value_MainWidth)), int(on.integer(S::Value_MainHeight))),
+              w.geometry());
+    EXPECT_EQ(w.geometry(), QRect(120, 90, 900, 700));
+    EXPECT_EQ(on.integer(S::Value_ListView3Col2), 77);
+    EXPECT_EQ(on.integer(S::Value_WidthCheckListBox1), w.waiterPage()->PanelTipOB->width());
+
+    // Entry 14 for the new dish, 15 for the changed one, each with its name and whole stop-list
+    // count; 19 for the command itself.
+    ASSERT_EQ(f.logCodes(), (std::vector<std::int32_t>{14, 15, 19}));
+    const auto log = f.log();
+    EXPECT_EQ(FromCp1251(log[0].text), QStringLiteral("Борщ - 4"));
+    EXPECT_EQ(FromCp1251(log[1].text), QStringLiteral("Солянка - 4"));
+
+    // A save that is not the command is not logged.
+    f.ws().refs.AListTip.clear();
+    f.ws().SettingsDirty = true;
+    w.close();
+    EXPECT_EQ(f.logCodes(), (std::vector<std::int32_t>{14, 15, 19, 2}));
+}
+
+TEST(MainWindowSettingsFile, SaveRestartsSynchronisationOnlyWhereItIsAllowed)
+{
+    struct Case {
+        const char* name;
+        WorkModeId mode;
+        S allowFlag;
+        bool allow;
+    };
+    const Case cases[] = {
+        {"waiter, adding on", WorkModeId::Waiter, S::CheckBox_AvtoDobav, true},
+        {"waiter, adding off", WorkModeId::Waiter, S::CheckBox_AvtoDobav, false},
+        {"kitchen, refresh on", WorkModeId::Kitchen, S::CheckBox_AvtoObovK, true},
+        {"kitchen, refresh off", WorkModeId::Kitchen, S::CheckBox_AvtoObovK, false},
+        {"cash close", WorkModeId::CashClose, S::CheckBox_AvtoDobav, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileWindow f;
+        MainWindow& w = f.start();
+        f.ws().settings.setInteger(S::RadioBox_Seti, 2);  // shared database
+        f.ws().settings.setFlag(c.allowFlag, c.allow);
+        w.OpenMode(c.mode);
+        for (bool runningBefore : {true, false}) {
+            if (runningBefore)
+                w.TimerAnalizDB().start();
+            else
+                w.TimerAnalizDB().stop();
+            w.SaveSettingsAndData();
+            EXPECT_EQ(w.TimerAnalizDB().isActive(), c.allow && c.mode != WorkModeId::CashClose) << runningBefore;
+        }
+    }
+}
+
+TEST(MainWindowSettingsFile, HallStateIsSavedOnTimer3InServerModeWhileSynchronisationRuns)
+{
+    struct Case {
+        bool server;
+        bool syncRunning;
+        bool written;
+    };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "server " << c.server << ", sync " << c.syncRunning);
+        FileWindow f;
+        MainWindow& w = f.start();
+        f.ws().settings.setInteger(S::RadioBox_Seti, c.server ? 2 : 0);
+        w.OpenMode(WorkModeId::Waiter);
+        ASSERT_TRUE(w.Timer3().isActive());
+        if (c.syncRunning)
+            w.TimerAnalizDB().start();
+        else
+            w.TimerAnalizDB().stop();
+        const QString path = f.home.filePath(QString::fromLatin1(kHallStateFileName));
+        QFile::remove(path);
+        f.ws().hall[2].Prim = QStringLiteral("у окна");
+        f.ws().HallDirty = true;
+        w.HallSaveTick();
+        EXPECT_EQ(QFileInfo::exists(path), c.written);
+        EXPECT_EQ(f.ws().HallDirty, !c.written);
+    }
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tavlo;
 
@@ -86,6 +87,8 @@ SettingValue OtherValue(const SettingDescriptor& d, int limit)
         return std::int64_t(0x00ABCDEF);
     case SettingKind::Number:
     case SettingKind::Time:
+        if (Settings::HasRange(d) && d.defNum + 0.375 > d.max)
+            return d.defNum - 0.375;
         return d.defNum + 0.375;
     case SettingKind::Password:  // passwords are digits
         return bin::CutText(QString::number(1000 + static_cast<int>(d.id)), limit);
@@ -632,4 +635,104 @@ TEST(SettingsFile, FailedWriteKeepsDirtyTellsTheUserAndIsRetried)
     EXPECT_TRUE(a.save());
     EXPECT_FALSE(a.ws.SettingsDirty);
     EXPECT_TRUE(QFileInfo(a.path()).isFile());
+}
+
+TEST(SettingsFile, ValuesOutsideTheirRangeAreBroughtIntoItOnLoad)
+{
+    struct Case {
+        SettingId id;
+        double stored;
+        double loaded;
+    };
+    const Case cases[] = {
+        {SettingId::SpinEdit_KolStolik, 50000, 300},  // a table button each would follow
+        {SettingId::SpinEdit_KolStolik, -7, 1},
+        {SettingId::SpinEdit_KolStolik, 300, 300},
+        {SettingId::SpinEdit_MVremZaderzh, 32767, 60},
+        {SettingId::SpinEdit_AvtoObovKI, 0, 10},
+        {SettingId::SpinEdit_Klient, 255, 99},
+        {SettingId::OfficeComboBox_lang, 200, 15},
+        {SettingId::GroupBox_Okrug, 0, 1},
+        {SettingId::CheckBox_IspDK, 7, 1},
+        {SettingId::SpinEdit_NadbObsluz, -1e300, 0},
+        {SettingId::SpinEdit_NadbObsluz, std::numeric_limits<double>::infinity(), 0},
+        {SettingId::SpinEdit_NadbObsluz, std::numeric_limits<double>::quiet_NaN(), 0},
+        {SettingId::TimeEdit_NachRab, 3.5, 1.0},
+        {SettingId::Value_CardResetDate, std::numeric_limits<double>::quiet_NaN(), 0},  // no range: finite
+    };
+    for (const auto& c : cases) {
+        const auto& d = Settings::Describe(c.id);
+        SCOPED_TRACE(std::string(d.name) + " = " + std::to_string(c.stored));
+        Station a;
+        const bool whole = d.kind != SettingKind::Number && d.kind != SettingKind::Time;
+        if (whole)
+            a.ws.settings.setInteger(c.id, static_cast<std::int64_t>(c.stored));
+        else
+            a.ws.settings.setNumber(c.id, c.stored);
+        ASSERT_TRUE(a.save());
+        ASSERT_EQ(a.load(), SettingsLoadResult::Loaded);
+        EXPECT_EQ(a.ws.settings.number(c.id), c.loaded);
+    }
+}
+
+TEST(SettingsFile, TotalLineFontTakesTheOrderSizeOnlyWhenBelowEight)
+{
+    struct Case {
+        std::int32_t order, total, loaded;
+    };
+    const Case cases[] = {
+        {12, 7, 12},  // unreadable: the order table's size
+        {12, 0, 12},
+        {12, 8, 8},   // smaller than the order table, but chosen
+        {12, 10, 10},
+        {9, 14, 14},
+        {6, 5, 8},    // the order table itself is raised to 8 first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << ", total " << c.total);
+        Station a;
+        Settings& s = a.ws.settings;
+        TFon f = s.font(SettingId::ButtonShrZakaz);
+        f.Si = c.order;
+        s.setFont(SettingId::ButtonShrZakaz, f);
+        f.Si = c.total;
+        s.setFont(SettingId::ButtonShrItogo, f);
+        ASSERT_TRUE(a.save());
+        ASSERT_EQ(a.load(), SettingsLoadResult::Loaded);
+        EXPECT_EQ(s.font(SettingId::ButtonShrItogo).Si, c.loaded);
+        // Loading alone changes nothing on disk.
+        const auto onDisk = ReadSettingsFile(a.path());
+        ASSERT_TRUE(onDisk.has_value());
+        EXPECT_EQ(onDisk->settings.font(SettingId::ButtonShrItogo).Si, c.total);
+    }
+}
+
+TEST(SettingsFile, ProtectionsStayOnAfterLoadWhileOnePasswordIsSet)
+{
+    struct Protection {
+        SettingId flag, first, second;
+    };
+    const Protection protections[] = {
+        {SettingId::CheckBox_ParolPetChek, SettingId::Password_ParolPetChek, SettingId::Password_ParolPetChek2},
+        {SettingId::CheckBox_ParolA, SettingId::PasEdit_ParolA, SettingId::PasEdit_ParolA2},
+    };
+    struct Case {
+        const char* first;
+        const char* second;
+        bool on;
+    };
+    const Case cases[] = {{"", "123", true}, {"123", "", true}, {"1", "2", true}, {"", "", false}};
+    for (const auto& p : protections)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << Settings::Describe(p.flag).name << " '" << c.first << "' '"
+                                            << c.second << "'");
+            Station a;
+            Settings& s = a.ws.settings;
+            s.setFlag(p.flag, true);
+            s.setText(p.first, QString::fromLatin1(c.first));
+            s.setText(p.second, QString::fromLatin1(c.second));
+            ASSERT_TRUE(a.save());
+            ASSERT_EQ(a.load(), SettingsLoadResult::Loaded);
+            EXPECT_EQ(s.flag(p.flag), c.on);
+        }
 }

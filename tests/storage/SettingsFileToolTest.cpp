@@ -162,3 +162,48 @@ TEST_F(SettingsToolTest, DamagedInputExitsWithTwoAndOneLine)
     }
     EXPECT_FALSE(QFile::exists(Path("x.tv9")));
 }
+
+TEST_F(SettingsToolTest, ValuesOfTheWrongTypeOrOutOfRangeAreRefusedByName)
+{
+    struct Case {
+        const char* key;
+        const char* json;  // the value as written in the input
+    };
+    const Case cases[] = {
+        {"SpinEdit_KolStolik", "\"двадцать\""},
+        {"SpinEdit_KolStolik", "1e308"},
+        {"SpinEdit_KolStolik", "50000"},
+        {"SpinEdit_KolStolik", "0"},
+        {"SpinEdit_KolStolik", "25.5"},
+        {"SpinEdit_KolStolik", "true"},
+        {"Value_IDZav", "-99999999999"},
+        {"SpinEdit_NadbObsluz", "1e308"},
+        {"TimeEdit_NachRab", "-0.5"},
+        {"CheckBox_IspDK", "2"},
+        {"GroupBox_Okrug", "7"},
+        {"ColorButton_K", "-1"},
+        {"ColorButton_K", "4294967296"},
+        {"Edit_Name_Zavd", "12"},
+        {"ButtonShrItogo", "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.json);
+        Write("in.json", QByteArray("{\"") + c.key + "\": " + c.json + "}");
+        QFile::remove(Path("out.tv9"));
+        const Result r = Tool({QStringLiteral("write"), QStringLiteral("settings"), Path("in.json"), Path("out.tv9")});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(c.key)) << r.err.constData();
+        EXPECT_FALSE(QFile::exists(Path("out.tv9")));
+    }
+    // The edges of the ranges are values like any other.
+    Write("edges.json", R"({"SpinEdit_KolStolik": 300, "Value_IDZav": -2147483648, "ColorButton_K": 4294967295,
+                           "SpinEdit_NadbObsluz": 99999999, "TimeEdit_NachRab": 1})");
+    const Result ok = Tool({QStringLiteral("write"), QStringLiteral("settings"), Path("edges.json"), Path("out.tv9")});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err.constData();
+    const auto c = ReadSettingsFile(Path("out.tv9"));
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->settings.integer(SettingId::SpinEdit_KolStolik), 300);
+    EXPECT_EQ(c->settings.integer(SettingId::Value_IDZav), -2147483648LL);
+    EXPECT_EQ(c->settings.integer(SettingId::ColorButton_K), 4294967295LL);
+    EXPECT_EQ(c->settings.number(SettingId::SpinEdit_NadbObsluz), 99999999.0);
+}

@@ -13,7 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -125,7 +127,39 @@ QJsonObject ToJson(SettingsFileContent& c, bool withPasswords)
     return o;
 }
 
-SettingsFileContent FromJson(const QJsonObject& o)
+// Why a JSON value cannot be the value of setting d; empty when it can. Numbers must be of the
+// setting's kind and within its range: the file would otherwise carry a value the program never
+// produces (a wrapped or zeroed number).
+QString RefusedValue(const SettingDescriptor& d, const QJsonValue& v)
+{
+    switch (d.kind) {
+    case SettingKind::Text:
+    case SettingKind::Password:
+        return v.isString() ? QString() : QStringLiteral("a text is expected");
+    case SettingKind::Font:
+        return v.isObject() ? QString() : QStringLiteral("a font object is expected");
+    default:
+        break;
+    }
+    if (!v.isDouble())
+        return QStringLiteral("a number is expected");
+    const double x = v.toDouble();
+    const bool whole = d.kind != SettingKind::Number && d.kind != SettingKind::Time;
+    if (!std::isfinite(x) || (whole && std::trunc(x) != x))
+        return QStringLiteral("a whole number is expected");
+    double lo = d.min, hi = d.max;
+    if (!Settings::HasRange(d)) {
+        if (d.kind != SettingKind::Colour)
+            return {};
+        lo = 0;
+        hi = 0xFFFFFFFF;
+    }
+    if (x < lo || x > hi)
+        return QStringLiteral("%1 is outside %2..%3").arg(x, 0, 'g', 17).arg(lo, 0, 'g', 17).arg(hi, 0, 'g', 17);
+    return {};
+}
+
+std::optional<SettingsFileContent> FromJson(const QJsonObject& o, QString* error)
 {
     SettingsFileContent c;
     for (SettingId id : StoredSettings()) {
@@ -133,6 +167,10 @@ SettingsFileContent FromJson(const QJsonObject& o)
         if (!o.contains(key))
             continue;
         const QJsonValue v = o.value(key);
+        if (const QString why = RefusedValue(Settings::Describe(id), v); !why.isEmpty()) {
+            *error = QStringLiteral("%1: %2").arg(key, why);
+            return std::nullopt;
+        }
         switch (Settings::Describe(id).kind) {
         case SettingKind::Number:
         case SettingKind::Time:
@@ -207,7 +245,11 @@ int WriteSettings(const QStringList& args)
     if (!doc.isObject())
         return Fail(QStringLiteral("%1: %2").arg(args[0], doc.isNull() ? err.errorString() : QStringLiteral("not a JSON object")),
                     tool::kExitBadInput);
-    SettingsFileContent c = FromJson(doc.object());
+    QString refused;
+    std::optional<SettingsFileContent> parsed = FromJson(doc.object(), &refused);
+    if (!parsed)
+        return Fail(QStringLiteral("%1: %2").arg(args[0], refused), tool::kExitBadInput);
+    SettingsFileContent& c = *parsed;
     const QByteArray content = BuildSettingsContent(c.settings, c.tables, c.refs, c.reserved);
     const QByteArray packed = bin::PackAnySize(content);
     QString error;

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -109,9 +110,10 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
     timerObnovlen_.setInterval(10000);
     connect(&timer1_, &QTimer::timeout, this, &MainWindow::ClockTick);
     connect(&timer2_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
-    connect(&timer3_, &QTimer::timeout, this, [this] { Guarded([this] { steps_->SaveHallState(*ws_); }); });
+    connect(&timer3_, &QTimer::timeout, this, &MainWindow::HallSaveTick);
 
     buildUi();
+    steps_->AttachWindow(windowLink());
     qApp->installEventFilter(this);
 
     // 1. never run from a network share: the files of every workstation would mix.
@@ -618,7 +620,69 @@ void MainWindow::SaveSettingsAndData()
         return;
     Guarded([this] { steps_->SaveOrdersIfNeeded(*ws_); });
     Guarded([this] { steps_->SaveHallState(*ws_); });
-    Guarded([this] { steps_->SaveSettings(*ws_); });
+    Guarded([this] { steps_->SaveSettingsByCommand(*ws_); });
+}
+
+void MainWindow::HallSaveTick()
+{
+    Guarded([this] { steps_->SaveHallState(*ws_); });
+}
+
+namespace {
+constexpr S kOrderListColumns[] = {S::Value_ListView3Col0, S::Value_ListView3Col1, S::Value_ListView3Col2,
+                                   S::Value_ListView3Col3, S::Value_ListView3Col4, S::Value_ListView3Col5,
+                                   S::Value_ListView3Col6, S::Value_ListView3Col7};
+}  // namespace
+
+WindowLink MainWindow::windowLink()
+{
+    WindowLink link;
+    link.pauseSync = [this] { timerAnalizDB_.stop(); };
+    link.resumeSync = [this] {
+        // Shutdown stops every timer for good.
+        if (!shutdownDone_ && SyncAllowed(ws_->serverMode(), ws_->WorkMode, ws_->settings))
+            timerAnalizDB_.start();
+    };
+    link.setSyncInterval = [this](int seconds) {
+        timerAnalizDB_.setInterval(seconds * 1000 + static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)) * 40);
+        kitchenGauge_->setMaximum(seconds);
+    };
+    link.syncRunning = [this] { return timerAnalizDB_.isActive(); };
+    link.takeLayout = [this](Settings& s) { takeLayout(s); };
+    link.applyLayout = [this](const Settings& s) { applyLayout(s); };
+    return link;
+}
+
+void MainWindow::takeLayout(Settings& s) const
+{
+    // A window not on screen has no layout of its own: what is stored stays.
+    if (!isVisible())
+        return;
+    const QRect g = fullScreen_ && normalBounds_.isValid() ? normalBounds_ : geometry();
+    s.setInteger(S::Value_MainLeft, g.x());
+    s.setInteger(S::Value_MainTop, g.y());
+    s.setInteger(S::Value_MainWidth, g.width());
+    s.setInteger(S::Value_MainHeight, g.height());
+    // The panels of the waiter page only have real sizes while it is shown.
+    if (!waiter_->isVisible())
+        return;
+    const auto sizes = waiter_->SplitterEx->sizes();
+    s.setInteger(S::Value_WidthCheckListBox1, sizes.value(0));
+    s.setInteger(S::Value_WidthListBox2, sizes.value(1));
+    s.setInteger(S::Value_HeightPanel_StolBO, waiter_->tableGridHeight());
+    for (int c = 0; c < static_cast<int>(std::size(kOrderListColumns)); ++c)
+        s.setInteger(kOrderListColumns[c], waiter_->ListView3->columnWidth(c));
+}
+
+void MainWindow::applyLayout(const Settings& s)
+{
+    setGeometry(static_cast<int>(s.integer(S::Value_MainLeft)), static_cast<int>(s.integer(S::Value_MainTop)),
+                static_cast<int>(s.integer(S::Value_MainWidth)), static_cast<int>(s.integer(S::Value_MainHeight)));
+    waiter_->SetTypeListWidth(static_cast<int>(s.integer(S::Value_WidthCheckListBox1)));
+    waiter_->SetDishPanelWidth(static_cast<int>(s.integer(S::Value_WidthListBox2)));
+    waiter_->SetTableGridHeight(static_cast<int>(s.integer(S::Value_HeightPanel_StolBO)));
+    for (int c = 0; c < static_cast<int>(std::size(kOrderListColumns)); ++c)
+        waiter_->ListView3->setColumnWidth(c, static_cast<int>(s.integer(kOrderListColumns[c])));
 }
 
 void MainWindow::showEvent(QShowEvent* e)

@@ -88,6 +88,8 @@ public:
 
     // Clock tick of Timer1 (also called by tests).
     void ClockTick();
+    // Timer3: the periodic hall-state save of waiter mode (also called by tests).
+    void HallSaveTick();
 
 signals:
     void quickKeyPressed(int key);  // F1..F12
@@ -123,6 +125,10 @@ private:
     void finishTypedEntry();
     void assignModifier(int m);
     void refillStaffPicker();
+    // What the settings file and the hall state need of the window (WindowLink).
+    WindowLink windowLink();
+    void takeLayout(Settings& s) const;
+    void applyLayout(const Settings& s);
 
     std::unique_ptr<Workstation> ws_;
     std::unique_ptr<StartupSteps> steps_;
