@@ -699,8 +699,8 @@ TEST(MainWindowSettingsFile, LoadHandsLayoutAndSyncIntervalToTheWindowAndPrunesT
         old.setFixed(f.clock.LocalNow() - 30);
         Workstation earlier(f.folder(), f.prompter, old);
         earlier.settings = s;
-        earlier.WriteOperationLog(7);
-        before.WriteOperationLog(8);
+        earlier.log().Write(7, false, 0, QString(), QString());
+        before.log().Write(8, false, 0, QString(), QString());
         ASSERT_EQ(f.logCodes(), (std::vector<std::int32_t>{7, 8}));
     }
     MainWindow& w = f.start();
