@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "platform/Guarded.h"
 #include "i18n/LanguageIndex.h"
 #include "i18n/Texts.h"
 
@@ -9,19 +10,6 @@
 namespace tavlo {
 
 namespace {
-
-// Optional steps never stop start-up: whatever loaded before a failure stays.
-template <typename F>
-void Guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("start-up step failed: %s", e.what());
-    } catch (...) {
-        qWarning("start-up step failed");
-    }
-}
 
 bool HasCashClosePassword(const Settings& s)
 {
@@ -97,8 +85,8 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
         ws.languageIndex = *idx;
         languageFromFile = *idx;
     }
-    Guarded([&] { steps.ApplyInterfaceLanguage(ws); });
-    Guarded([&] { steps.LoadSettings(ws); });
+    Guarded("ApplyInterfaceLanguage", [&] { steps.ApplyInterfaceLanguage(ws); });
+    Guarded("LoadSettings", [&] { steps.LoadSettings(ws); });
     // The server did not answer and the program is to end: nothing more is loaded or written.
     if (ws.db.endProgram) {
         // The user's own "No" needs no explanation; the setting's refusal does.
@@ -111,30 +99,30 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
         ws.refs.nextLocalDishId = ws.refs.ComputeNextLocalDishId();
     // 11. current staff member, history; language again when the settings changed it.
     ws.MakeFirstStaffCurrent();
-    Guarded([&] { steps.LoadHistory(ws); });
+    Guarded("LoadHistory", [&] { steps.LoadHistory(ws); });
     if (ws.languageIndex != languageFromFile)
-        Guarded([&] { steps.ApplyInterfaceLanguage(ws); });
+        Guarded("ApplyInterfaceLanguage", [&] { steps.ApplyInterfaceLanguage(ws); });
     // 12. a single menu for all establishments only makes sense with the shared database.
     if (!ws.serverMode())
         ws.settings.setFlag(SettingId::CheckBox_IspEdinMenu, false);
     // 13.-14.
-    Guarded([&] { steps.ApplyReceiptTranslations(ws); });
-    Guarded([&] { steps.PickReportFont(ws); });
+    Guarded("ApplyReceiptTranslations", [&] { steps.ApplyReceiptTranslations(ws); });
+    Guarded("PickReportFont", [&] { steps.PickReportFont(ws); });
     // 15. working day from the opening time.
     ws.ComputeWorkDay();
     // 16. camera.
-    Guarded([&] { steps.OpenPhotoLogCamera(ws); });
+    Guarded("OpenPhotoLogCamera", [&] { steps.OpenPhotoLogCamera(ws); });
     // 17. quick dishes, table controls, hall state, order line names.
     ws.TopUpQuickDishes();
     host.BuildTableControls();
-    Guarded([&] { steps.LoadHallState(ws); });
-    Guarded([&] { steps.RefreshOrderLineNames(ws); });
+    Guarded("LoadHallState", [&] { steps.LoadHallState(ws); });
+    Guarded("RefreshOrderLineNames", [&] { steps.RefreshOrderLineNames(ws); });
     // 18. shown slots; table 0 selected unless waiters log in first.
     ws.RestoreShownSlots();
     if (!ws.settings.flag(SettingId::CheckBox_IspCvOfPar))
         host.SelectTable(0);
     // 19. kitchen roles; report output.
-    Guarded([&] { steps.DecodeKitchenRoles(ws); });
+    Guarded("DecodeKitchenRoles", [&] { steps.DecodeKitchenRoles(ws); });
     host.SetReportOutputToScreen(false);
     // 20. automatic log-out interval.
     host.SetAutoLogoutInterval(static_cast<int>(ws.settings.integer(SettingId::SpinEdit_AutVihStolsI)) * 1000);
@@ -148,8 +136,8 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
     // 24. settings to the window.
     host.ApplySettingsToWindow();
     // 25. card totals and birthday mails.
-    Guarded([&] { steps.ResetCardTotalsIfDue(ws); });
-    Guarded([&] { steps.SendBirthdayMails(ws); });
+    Guarded("ResetCardTotalsIfDue", [&] { steps.ResetCardTotalsIfDue(ws); });
+    Guarded("SendBirthdayMails", [&] { steps.SendBirthdayMails(ws); });
     // 26. skin, layout, clock.
     host.ApplySkinAndLayout();
     // 27. first screen.
@@ -161,26 +149,26 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
 
 void RunFirstShowing(Workstation& ws, StartupSteps& steps)
 {
-    Guarded([&] { steps.WriteOperationLog(ws, 1); });
+    Guarded("WriteOperationLog", [&] { steps.WriteOperationLog(ws, 1); });
     if (ws.SettingsDirty)
-        Guarded([&] { steps.SaveSettings(ws); });
-    Guarded([&] { steps.OpenDevices(ws); });
+        Guarded("SaveSettings", [&] { steps.SaveSettings(ws); });
+    Guarded("OpenDevices", [&] { steps.OpenDevices(ws); });
 }
 
 void RunShutdown(Workstation& ws, StartupSteps& steps)
 {
     // Closing is always allowed; the settings are saved before the window goes.
-    Guarded([&] { steps.SaveSettings(ws); });
-    Guarded([&] { steps.WriteOperationLog(ws, 2); });
-    Guarded([&] { steps.ReleaseDevices(ws); });
+    Guarded("SaveSettings", [&] { steps.SaveSettings(ws); });
+    Guarded("WriteOperationLog", [&] { steps.WriteOperationLog(ws, 2); });
+    Guarded("ReleaseDevices", [&] { steps.ReleaseDevices(ws); });
     ws.closing = true;
-    Guarded([&] { steps.SaveHallState(ws); });
+    Guarded("SaveHallState", [&] { steps.SaveHallState(ws); });
     if (ws.serverMode()) {
         ws.WorkMode = WorkModeId::Waiter;
-        Guarded([&] { steps.FinalSynchronisation(ws); });
+        Guarded("FinalSynchronisation", [&] { steps.FinalSynchronisation(ws); });
     }
     if (ws.serverMode())
-        Guarded([&] { steps.CloseDatabase(ws); });
+        Guarded("CloseDatabase", [&] { steps.CloseDatabase(ws); });
 }
 
 }  // namespace tavlo

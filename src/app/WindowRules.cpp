@@ -1,5 +1,6 @@
 #include "app/WindowRules.h"
 
+#include "platform/Version.h"
 #include "staff/Passwords.h"
 
 #include <QLocale>
@@ -59,7 +60,7 @@ QString ModeStatusText(WorkModeId mode)
 
 QString ApplicationTitle(const Settings& s, bool serverMode)
 {
-    QString title = QStringLiteral("Tavlo 2.09");
+    QString title = QString::fromLatin1(kProgramTitle);
     const QString name = s.text(S::Edit_Name_Zavd);
     if (serverMode && !name.isEmpty())
         title += QStringLiteral(" - ") + name;
@@ -68,7 +69,7 @@ QString ApplicationTitle(const Settings& s, bool serverMode)
 
 QString KitchenTitle()
 {
-    return QStringLiteral("Tavlo 2.09") + QStringLiteral(" - ") + QStringLiteral("Кухня") + QStringLiteral("  ");
+    return QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + QStringLiteral("Кухня") + QStringLiteral("  ");
 }
 
 const Protection* ProtectionOfMode(WorkModeId mode)

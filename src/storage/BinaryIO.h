@@ -4,6 +4,7 @@
 // header and trailer, and the LZSS framing. The reader is bounded: whatever the bytes say, it never
 // reads past its buffer; a violation throws FileFormatError and the caller rejects the whole file.
 
+#include "platform/Version.h"
 #include "storage/Lzss.h"
 #include "model/Settings.h"
 
@@ -17,7 +18,7 @@
 namespace tavlo::bin {
 
 // Version text of every file this program writes; byte 0 of a file holds its length + 1.
-inline constexpr char kVersionText[] = "2.09zs";
+inline constexpr const char* kVersionText = kFileVersionText;
 inline constexpr std::uint8_t kTrailerByte = 7;  // length of the version text + 1
 inline constexpr int kHeaderSize = 8;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The workstation's own row in COMPI: its number for STOL.COMP, VOZVTOV.COMP and ZAKDEN.COMP.
 
+#include "platform/Version.h"
 #include "storage/FirebirdConnection.h"
 
 #include <QString>
@@ -8,7 +9,7 @@
 namespace tavlo {
 
 // Program version as COMPI.VERS keeps it.
-inline constexpr int kWorkstationVersion = 209;
+inline constexpr int kWorkstationVersion = kProgramVersionNumber;
 
 // The id of the row named `name` (the first one, when several), created when there is none;
 // its version is brought up to date. The same name gives the same id at every start.

@@ -1,11 +1,12 @@
 #include "ExitCodes.h"
+#include "platform/Version.h"
 #include "ToolCommand.h"
 
 #include <cstdio>
 
 namespace {
 tavlo::tool::ToolCommand version("version", "version                      print the program version", [](const QStringList&) {
-    std::printf("Tavlo %s\n", TAVLO_VERSION_TEXT);
+    std::printf("%s\n", tavlo::kProgramTitle);
     return tavlo::tool::kExitOk;
 });
 }

@@ -1,5 +1,7 @@
 #include "app/ui/MainWindow.h"
 
+#include "platform/Version.h"
+#include "platform/Guarded.h"
 #include "establishments/ui/EstablishmentPanel.h"
 
 #include "app/SettingsPageApply.h"
@@ -67,18 +69,6 @@ const CashLink kCashLinks[] = {
     {"Link_DK", "По Дисконтным Картам"},       {"Link_Dostavka", "Доставка"},
     {"Link_Tabel", "Табель"},                  {"Link_Log", "Журнал событий"},
 };
-
-template <typename F>
-void Guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("window step failed: %s", e.what());
-    } catch (...) {
-        qWarning("window step failed");
-    }
-}
 
 QFont FontOf(const TFon& f, int minSize)
 {
@@ -259,7 +249,7 @@ QWidget* MainWindow::buildWelcomePage()
     const struct {
         QString text;
         int points;
-    } lines[] = {{QStringLiteral("Tavlo 2.09"), 22},
+    } lines[] = {{QString::fromLatin1(kProgramTitle), 22},
                  {Tx(10).isEmpty() ? QStringLiteral("Добро пожаловать") : Tx(10).left(50), 12},
                  {QStringLiteral("Нажмите, чтобы начать работу"), 12}};
     for (const auto& l : lines) {
@@ -335,9 +325,9 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
     const bool saveFirst = mode != WorkModeId::Admin
         && (mode != WorkModeId::CashClose || from == WorkModeId::Waiter || from == WorkModeId::Kitchen);
     if (saveFirst)
-        Guarded([this] { steps_->SaveOrdersIfNeeded(*ws_); });
+        Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
     if (mode == WorkModeId::Admin)
-        Guarded([this] { steps_->SynchronisationPass(*ws_); });
+        Guarded("SynchronisationPass", [this] { steps_->SynchronisationPass(*ws_); });
 
     ws_->WorkMode = mode;
     if (const int ms = AlertDisplayMs(mode, s))
@@ -618,14 +608,14 @@ void MainWindow::SaveSettingsAndData()
 {
     if (ws_->WorkMode == WorkModeId::SettingsMode && currentPage() == Page::Settings && !ApplySettingsPage())
         return;
-    Guarded([this] { steps_->SaveOrdersIfNeeded(*ws_); });
-    Guarded([this] { steps_->SaveHallState(*ws_); });
-    Guarded([this] { steps_->SaveSettingsByCommand(*ws_); });
+    Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
+    Guarded("SaveHallState", [this] { steps_->SaveHallState(*ws_); });
+    Guarded("SaveSettingsByCommand", [this] { steps_->SaveSettingsByCommand(*ws_); });
 }
 
 void MainWindow::HallSaveTick()
 {
-    Guarded([this] { steps_->SaveHallState(*ws_); });
+    Guarded("SaveHallState", [this] { steps_->SaveHallState(*ws_); });
 }
 
 namespace {

@@ -1,4 +1,5 @@
 // The main window's keyboard, shortcuts, clock tick, help items and full-screen mode.
+#include "platform/Guarded.h"
 #include "app/WindowRules.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WaiterPage.h"
@@ -29,16 +30,6 @@ const char kHelpFile[] = "Tavlo_help9.chm";
 const char kDefaultSupportMail[] = "support@tavlo.example";
 const char kDefaultSupportSite[] = "https://tavlo.example";
 constexpr int kAllHelpItemsWidth = 900;
-
-template <typename F>
-void Guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        qWarning("window step failed");
-    }
-}
 
 int DigitOf(const QKeyEvent* e)
 {
@@ -193,7 +184,7 @@ void MainWindow::assignModifier(int m)
         ws_->prompter().ShowNotice(QStringLiteral("Модификатор не может быть присвоен, так как ещё не сохранён в "
                                                   "Базе Данных. Попробуйте, ещё раз добавить."),
                                    true);
-        Guarded([this] { steps_->SaveSettings(*ws_); });
+        Guarded("SaveSettings", [this] { steps_->SaveSettings(*ws_); });
         return;
     }
     auto& slot = ws_->currentOrder();
@@ -208,7 +199,7 @@ void MainWindow::assignModifier(int m)
     slot.DAT_IZM = ws_->SharedNow();
     slot.ZapBD = false;
     ws_->HallDirty = true;
-    Guarded([this] { steps_->SaveOrdersIfNeeded(*ws_); });
+    Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
 }
 
 void MainWindow::ClockTick()

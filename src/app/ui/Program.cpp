@@ -1,5 +1,6 @@
 #include "app/ui/Program.h"
 
+#include "platform/Version.h"
 #include "app/WorkstationSteps.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WidgetPrompter.h"
@@ -59,8 +60,8 @@ bool InstallQtTranslations()
 int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavlo 2.09"));
-    QApplication::setApplicationVersion(QStringLiteral(TAVLO_VERSION_TEXT));
+    QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
+    QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
 
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Tavlo: point of sale and back office for restaurants, cafes and bars."));
