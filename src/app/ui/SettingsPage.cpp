@@ -1,5 +1,6 @@
 #include "app/ui/SettingsPage.h"
 
+#include "settings/PageRules.h"
 #include "app/ui/WidgetPrompter.h"
 #include "staff/Passwords.h"
 
@@ -91,38 +92,6 @@ const std::vector<ExtraGroup>& ExtraGroups()
     return g;
 }
 
-// Values edited beside a check box: they share its row and work only while it is on.
-const std::map<S, S>& Companions()
-{
-    static const std::map<S, S> m = [] {
-        std::map<S, S> c = {
-            {S::Edit_Dob_DE, S::CheckBox_Dob_DE},
-            {S::Edit_PoslNadp, S::CheckBox_PoslNadpB},
-            {S::SpinEdit_NNomCheta, S::Check_NNomChetaB},
-            {S::SpinEdit_NadbObsluz, S::CheckBox_NadbObsluz},
-            {S::SpinEdit_AutVihStolsI, S::CheckBox_AutVihStols},
-            {S::SpinEdit_Klient, S::CheckBox_Klient},
-            {S::SpinEdit_UmenRazmSrift, S::Check_UmenRazmSriftB},
-            {S::SpinEdit_NeSumBlDoZkI, S::CheckBox_NeSumBlDoZk},
-            {S::SpinEdit_ZakrDanSekDK, S::CheckBox_ZakrDanDK},
-            {S::RadioBox_SbosNarDK, S::CheckBox_SbosAutoNarDK},
-            {S::SpinEdit_IstorZakz, S::CheckBox_IstorZakz},
-            {S::SpinEdit_VestiLogD, S::CheckBox_VestiLog},
-            {S::Edit_OtchMail, S::CheckBox_OtprOtchMail},
-            {S::RadioBox_RabM, S::CheckBox_RabM},
-            {S::RadioBox_ZakRZak, S::CheckBox_ZakrZak},
-            {S::Edit_FotoPriv, S::CheckBox_PokPriv},
-        };
-        for (const auto& p : Protections()) {
-            c[p.password1] = p.flag;
-            if (p.password2)
-                c[*p.password2] = p.flag;
-        }
-        return c;
-    }();
-    return m;
-}
-
 // Each official's role and name share a row, role first.
 struct Official {
     S role;
@@ -149,11 +118,6 @@ QLabel* FormLabel(const QString& text, QWidget* parent)
     l->setProperty("formLabel", true);
     return l;
 }
-
-// Used only with the shared database.
-constexpr S kServerOnly[] = {S::SpinEdit_Portt, S::Edit_FileBD,   S::Edit_IPServer,       S::Edit_UserBD,
-                             S::Password_ParolBD, S::CheckBox_ZaprRabProg, S::CheckBox_IspEdinMenu,
-                             S::CheckBox_RabAntiKafe, S::CheckBox_OtmKuh, S::CheckBox_ZakrZak, S::CheckBox_ZakrZakSoob};
 
 // The passwords of the protections; the mail and database passwords take any characters.
 bool IsOperationPassword(S id)
@@ -277,7 +241,7 @@ SettingsPageView::SettingsPageView(QWidget* parent)
     tabs_->setObjectName(QStringLiteral("PageControl_Nastr"));
     lay->addWidget(tabs_, 1);
 
-    const auto& companions = Companions();
+    const auto& companions = SettingCompanions();
     for (const auto& info : kPages) {
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QString::fromLatin1(info.objectName));
@@ -373,7 +337,7 @@ QWidget* SettingsPageView::buildRow(const SettingDescriptor& d, QWidget* parent)
         row->setLayout(h);
         h->addWidget(buildControl(d, row));
     }
-    for (const auto& [value, flag] : Companions()) {
+    for (const auto& [value, flag] : SettingCompanions()) {
         if (flag != d.id)
             continue;
         const auto& vd = Settings::Describe(value);
@@ -659,24 +623,11 @@ void SettingsPageView::FocusSetting(SettingId id)
 
 void SettingsPageView::updateEnabling()
 {
-    auto checked = [this](S id) {
-        auto* c = qobject_cast<QCheckBox*>(control(id));
-        return c && c->isChecked();
-    };
-    for (const auto& [value, flag] : Companions())
-        if (QWidget* w = control(value))
-            w->setEnabled(checked(flag));
-    const bool server = radioGroup(S::RadioBox_Seti) && radioGroup(S::RadioBox_Seti)->checkedId() == 2;
-    for (S id : kServerOnly)
-        if (QWidget* w = control(id))
-            w->setEnabled(server);
-    emit serverModeChanged(server);
-    // While automatic, the program picks the kitchen period itself.
-    if (QWidget* w = control(S::SpinEdit_AvtoObovKI))
-        w->setEnabled(!checked(S::CheckBox_AvtoObovK));
-    // The layout report has no mail form.
-    if (QWidget* w = control(S::CheckBox_OtprOtchMail))
-        w->setEnabled(!radioGroup(S::RadioBox_ZK) || radioGroup(S::RadioBox_ZK)->checkedId() != 1);
+    const Settings page = Take(Settings{});
+    for (const auto& d : Settings::Catalogue())
+        if (QWidget* w = control(d.id))
+            w->setEnabled(EnabledOnPage(d.id, page));
+    emit serverModeChanged(page.integer(S::RadioBox_Seti) == 2);
 }
 
 void SettingsPageView::AddToPage(SettingsPage page, QWidget* w)
