@@ -4,6 +4,7 @@
 #include "settings/SettingsApply.h"
 #include "storage/BinaryIO.h"
 #include "storage/SafeFile.h"
+#include "storage/StateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,16 +210,6 @@ void StartFromDefaults(SettingsState& st)
     TopUpQuickDishes(st.quickDishes);
 }
 
-// An existing file that cannot be used is never overwritten: it goes aside and the user is told
-// where it went.
-void SetAside(const SettingsIo& io, const QString& path)
-{
-    const QString moved = MoveAside(path, io.clock.LocalNow());
-    QString text = Tx(kTextCannotOpenDataFile);
-    if (!moved.isEmpty())
-        text += QLatin1Char('\n') + QDir::toNativeSeparators(moved);
-    io.prompter.ShowNotice(text, true);
-}
 
 }  // namespace
 
@@ -304,30 +295,24 @@ bool SaveSettings(SettingsState& st, const SettingsIo& io, bool logEntry, const 
 
 SettingsLoadResult LoadSettings(SettingsState& st, const SettingsIo& io, const SettingsFileHooks& hooks)
 {
-    const QString path = io.folder + QString::fromLatin1(kSettingsFileName);
-    const QFileInfo info(path);
+    // The whole file is checked before anything is taken, so a damaged file changes nothing.
+    std::optional<SettingsFileContent> parsed;
+    const CompressedRead read = ReadCompressedFile(
+        io.folder + QString::fromLatin1(kSettingsFileName), FileContext{io.folder, io.clock},
+        [&](QByteArrayView content) {
+            if (hooks.pauseSync)
+                hooks.pauseSync();
+            parsed = SettingsFileContent{};  // decompressed: the closing steps run, whatever follows
+            parsed = ParseSettingsContent(content);
+            return parsed->versionOk;
+        },
+        /*emptyIsMissing=*/true);
 
-    QByteArray packed;
-    bool readable = false;
-    bool empty = false;
-    if (info.exists()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            packed = f.readAll();
-            // An empty file counts as missing; any other is judged by decoding it, below.
-            empty = f.error() == QFileDevice::NoError && packed.isEmpty();
-            readable = f.error() == QFileDevice::NoError && !empty;
-        }
-    }
-    if (!readable) {
-        if (info.exists() && !empty) {
-            SetAside(io, path);
-        } else {
-            // A fresh installation has no file yet: no notice in its first two days.
-            const DateTime now = io.clock.LocalNow();
-            if (hooks.programFileTime == 0 || hooks.programFileTime + 2 < now)
-                io.prompter.ShowNotice(Tx(kTextCannotOpenDataFile), true);
-        }
+    if (read.status == LoadStatus::Missing) {
+        // A fresh installation has no file yet: no notice in its first two days.
+        const DateTime now = io.clock.LocalNow();
+        if (hooks.programFileTime == 0 || hooks.programFileTime + 2 < now)
+            io.prompter.ShowNotice(Tx(kTextCannotOpenDataFile), true);
         StartFromDefaults(st);
         st.settings.setInteger(SettingId::Value_MainLeft, 50);
         st.settings.setInteger(SettingId::Value_MainTop, 50);
@@ -337,31 +322,17 @@ SettingsLoadResult LoadSettings(SettingsState& st, const SettingsIo& io, const S
         SaveSettings(st, io, false, hooks);
         return SettingsLoadResult::CreatedDefaults;
     }
-
-    const auto content = bin::Unpack(packed);
-    if (!content) {
-        SetAside(io, path);
+    if (read.status == LoadStatus::MovedAside) {
+        // An existing file that cannot be used is never overwritten: the user is told where it went.
+        QString text = Tx(kTextCannotOpenDataFile);
+        if (!read.movedTo.isEmpty())
+            text += QLatin1Char('\n') + QDir::toNativeSeparators(read.movedTo);
+        io.prompter.ShowNotice(text, true);
         StartFromDefaults(st);
-        return SettingsLoadResult::Rejected;
-    }
-
-    if (hooks.pauseSync)
-        hooks.pauseSync();
-    // The whole file is checked before anything is taken, so a damaged file changes nothing.
-    std::optional<SettingsFileContent> parsed;
-    try {
-        parsed = ParseSettingsContent(*content);
-    } catch (const FileFormatError&) {
-        SetAside(io, path);
-        StartFromDefaults(st);
+        if (!parsed)
+            return SettingsLoadResult::Rejected;
         CloseLoad(st, io, hooks);
-        return SettingsLoadResult::Rejected;
-    }
-    if (!parsed->versionOk) {
-        SetAside(io, path);
-        StartFromDefaults(st);
-        CloseLoad(st, io, hooks);
-        return SettingsLoadResult::OtherVersion;
+        return parsed->versionOk ? SettingsLoadResult::Rejected : SettingsLoadResult::OtherVersion;
     }
 
     st.settings = std::move(parsed->settings);

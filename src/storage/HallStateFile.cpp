@@ -159,39 +159,19 @@ HallStateLoad LoadHallState(HallStateData data, const HallStateOptions& options,
                             const FileContext& ctx)
 {
     HallStateLoad result;
-    const QString path = ctx.path(QString::fromLatin1(kHallStateFileName));
-    QFile file(path);
-    if (!file.exists()) {
-        ClosingSteps(data, options, lookups, ctx);
-        return result;
-    }
-
     records::HallStateContent content;
-    bool readable = false;
-    // Damaged is what does not decode, whatever the size.
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray packed = file.readAll();
-        file.close();
-        if (const auto plain = bin::Unpack(packed)) {
-            try {
-                readable = DecodeHallState(*plain, content);
-            } catch (const bin::FileFormatError&) {
-                readable = false;
-            }
-        }
-    }
-    file.close();
-
-    if (!readable) {
-        // Kept for inspection, never overwritten by the next save.
-        result.status = LoadStatus::MovedAside;
-        result.movedTo = SetAsideUnreadable(path, ctx);
-        data.journal.clear();
+    const CompressedRead read =
+        ReadCompressedFile(ctx.path(QString::fromLatin1(kHallStateFileName)), ctx,
+                           [&content](QByteArrayView plain) { return DecodeHallState(plain, content); });
+    result.status = read.status;
+    result.movedTo = read.movedTo;
+    if (read.status != LoadStatus::Loaded) {
+        if (read.status == LoadStatus::MovedAside)
+            data.journal.clear();
         ClosingSteps(data, options, lookups, ctx);
         return result;
     }
 
-    result.status = LoadStatus::Loaded;
     if (content.SpinEdit_NomCheta > data.nextBillNumber && !options.fixedBillNumber)
         data.nextBillNumber = content.SpinEdit_NomCheta;
 

@@ -87,28 +87,16 @@ LoadStatus LoadHistory(HistoryLists& lists, const HistoryOptions& options, const
 {
     if (options.serverMode || !options.historyOn)
         return LoadStatus::Missing;
-    const QString path = ctx.path(QString::fromLatin1(kHistoryFileName));
-    QFile file(path);
-    if (!file.exists())
-        return LoadStatus::Missing;
-
     HistoryLists content;
-    bool readable = false;
-    // Damaged is what does not decode, whatever the size: one day close makes a file of 60 bytes.
-    if (file.open(QIODevice::ReadOnly)) {
-        if (const auto plain = bin::Unpack(file.readAll())) {
-            try {
-                readable = DecodeHistory(*plain, content);
-            } catch (const bin::FileFormatError&) {
-                readable = false;
-            }
-        }
-    }
-    file.close();
-    if (!readable) {
-        const QString moved = SetAsideUnreadable(path, ctx);
+    // One day close makes a file of 60 bytes: only decoding tells damaged from small.
+    const CompressedRead read =
+        ReadCompressedFile(ctx.path(QString::fromLatin1(kHistoryFileName)), ctx,
+                           [&content](QByteArrayView plain) { return DecodeHistory(plain, content); });
+    if (read.status == LoadStatus::Missing)
+        return LoadStatus::Missing;
+    if (read.status == LoadStatus::MovedAside) {
         if (movedTo)
-            *movedTo = moved;
+            *movedTo = read.movedTo;
         lists = {};
         return LoadStatus::MovedAside;
     }

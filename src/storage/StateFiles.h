@@ -4,7 +4,9 @@
 
 #include "platform/Clock.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace tavlo {
 
@@ -30,5 +32,16 @@ enum class LoadStatus {
 // Moves an unreadable file aside; returns the new name (empty when the move failed, in which case
 // the file stays and is still not overwritten by this load).
 QString SetAsideUnreadable(const QString& path, const FileContext& ctx);
+
+// The one way a compressed file is read: a missing file (and, with `emptyIsMissing`, an empty
+// one) is Missing; a file that does not decompress, or whose content `decode` refuses (false or a
+// bin::FileFormatError), is set aside and MovedAside, with the new name in `movedTo`.
+struct CompressedRead {
+    LoadStatus status = LoadStatus::Missing;
+    QString movedTo;
+};
+CompressedRead ReadCompressedFile(const QString& path, const FileContext& ctx,
+                                  const std::function<bool(QByteArrayView content)>& decode,
+                                  bool emptyIsMissing = false);
 
 }  // namespace tavlo

@@ -167,8 +167,9 @@ TEST(FullDisk, WriteWholeReportsADeviceThatTakesOnlyPart)
         QString error;
         EXPECT_EQ(WriteWhole(device, data, &error), c.written);
         EXPECT_EQ(error.isEmpty(), c.written);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(device.taken, data);
+        }
     }
 }
 
