@@ -3,17 +3,11 @@
 
 #include "storage/DatabaseSchema.h"
 #include "storage/FirebirdQuery.h"
-
-#include <QProcess>
+#include "support/ToolRun.h"
 
 using namespace tavlo;
 
 namespace {
-
-QString ToolPath()
-{
-    return qEnvironmentVariable("TAVLO_TEST_BINARY_DIR") + QStringLiteral("/tools/tavlo-tool/tavlo-tool");
-}
 
 struct ToolRun {
     int exitCode = -1;
@@ -21,16 +15,27 @@ struct ToolRun {
     QString err;
 };
 
+// The environment without any database account in it.
+QProcessEnvironment WithoutAccount()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"TAVLO_FB_USER", "TAVLO_FB_PASSWORD"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+ToolRun RunTool(const QStringList& args, const QProcessEnvironment& env)
+{
+    const test::ToolRun run = test::RunTool(args, {}, env);
+    return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
+}
+
 ToolRun RunTool(const QStringList& args, const FbConnectionParams& p)
 {
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = WithoutAccount();
     env.insert(QStringLiteral("TAVLO_FB_USER"), p.user);
     env.insert(QStringLiteral("TAVLO_FB_PASSWORD"), p.password);
-    proc.setProcessEnvironment(env);
-    proc.start(ToolPath(), args);
-    proc.waitForFinished(120000);
-    return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput()), QString::fromUtf8(proc.readAllStandardError())};
+    return RunTool(args, env);
 }
 
 }  // namespace
@@ -103,13 +108,8 @@ TEST(SchemaTool, CheckNamesWhatIsMissing)
 
 TEST(SchemaTool, RefusesToRunWithoutAnAccount)
 {
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("TAVLO_FB_USER"));
-    env.remove(QStringLiteral("TAVLO_FB_PASSWORD"));
-    proc.setProcessEnvironment(env);
-    proc.start(ToolPath(), {"db", "check", "/nowhere/x.fdb"});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    EXPECT_NE(proc.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardError()).contains(QStringLiteral("account required")));
+    const test::ToolRun run = test::RunTool({"db", "check", "/nowhere/x.fdb"}, {}, WithoutAccount());
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("account required")));
 }
