@@ -19,7 +19,7 @@ struct ToolRun {
 QProcessEnvironment WithoutAccount()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"TAVLO_FB_USER", "TAVLO_FB_PASSWORD"})
+    for (const char* name : {"TAVLO_FB_USER", "TAVLO_FB_PASSWORD", "ISC_USER", "ISC_PASSWORD"})
         env.remove(QString::fromLatin1(name));
     return env;
 }
@@ -112,4 +112,48 @@ TEST(SchemaTool, RefusesToRunWithoutAnAccount)
     ASSERT_TRUE(run.finished);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("account required")));
+}
+
+// Firebird's own variables serve when the tool's are not set, each part on its own; the tool's
+// own variables and options come first. A refused login never shows the password.
+TEST(SchemaTool, TakesTheAccountFromFirebirdsVariables)
+{
+    TAVLO_REQUIRE_FIREBIRD();
+    test::TestDatabase db;
+    db.connection.close();
+    const QString wrong = QStringLiteral("wrong-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, QString>> vars;
+        QStringList options;
+        bool logsIn;
+    } cases[] = {
+        {"ISC pair", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", db.params.password}}, {}, true},
+        {"tool user, ISC password", {{"TAVLO_FB_USER", db.params.user}, {"ISC_PASSWORD", db.params.password}}, {}, true},
+        {"tool pair first",
+         {{"TAVLO_FB_USER", db.params.user}, {"TAVLO_FB_PASSWORD", db.params.password}, {"ISC_USER", db.params.user},
+          {"ISC_PASSWORD", wrong}},
+         {},
+         true},
+        {"option first", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", wrong}}, {"--password", db.params.password}, true},
+        {"wrong ISC password", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", wrong}}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = WithoutAccount();
+        for (const auto& [name, value] : c.vars)
+            env.insert(QString::fromLatin1(name), value);
+        const ToolRun run = RunTool(QStringList{"db", "check", "--host", db.params.host} + c.options + QStringList{db.params.path}, env);
+        if (c.logsIn) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains(QStringLiteral("schema complete"))) << run.out.toStdString();
+        } else {
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_FALSE(run.err.contains(QStringLiteral("account required"))) << run.err.toStdString();
+        }
+        EXPECT_FALSE(run.out.contains(wrong) || run.err.contains(wrong)) << "the password was printed";
+        if (!db.params.password.isEmpty())
+            EXPECT_FALSE(run.out.contains(db.params.password) || run.err.contains(db.params.password))
+                << "the password was printed";
+    }
 }
