@@ -263,8 +263,11 @@ TEST_F(OrderCommands, ServiceChargeByAmountOrPercent)
         EXPECT_EQ(log.entries[0].value, 31);
         EXPECT_EQ(host.display, (QStringList{QStringLiteral("Установлено"), QStringLiteral("Обслуживание: ") + c.shown}));
     }
-    // The hand-set charge now stands in the totals.
-    EXPECT_EQ(BillTotals(slot, BillRules::FromSettings(settings), TotalsUse::OrderScreen).service, 0);
+    // The hand-set charge stands in the totals in place of the configured one (a fixed 25).
+    settings.setNumber(SettingId::SpinEdit_NadbObsluz, 25);
+    settings.setInteger(SettingId::RadioBox_Nadb, 0);
+    ASSERT_EQ(Service(QStringLiteral("150")), CommandOutcome::Applied);
+    EXPECT_EQ(BillTotals(slot, BillRules::FromSettings(settings), TotalsUse::OrderScreen).service, 150);
     const ValueRequest& asked = host.requests.back();
     EXPECT_EQ(asked.caption, QStringLiteral("Обслуживание"));
     EXPECT_EQ(asked.prompt, QStringLiteral("Введите стоимость за обслуживание:"));
