@@ -54,10 +54,14 @@ TEST(BillTotals, LineNetAmountPicksTheLinesOwnPercent)
         {Line(1, 100, false, 0), 0, 100},
         {Line(1, 100, false, 150), 0, 0},     // a stored percent above 100 counts as 100
         {Line(0.3, 16.65), 0, 4.99},          // RoundMoney(4.9949999999999992)
+        {Line(1, 100.07), 15, 85.0595},       // 100.07 × 0.85 would give 85.059499999999986
     };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(LineNetAmount(c.line, c.orderPercent, kRoundCents), c.expected)
-            << c.line.Kol << " × " << c.line.Cena << " at " << c.orderPercent;
+    // Exact to the bit: the arithmetic is fixed in this order.
+    for (const auto& c : cases) {
+        const double net = LineNetAmount(c.line, c.orderPercent, kRoundCents);
+        EXPECT_EQ(net, c.expected) << c.line.Kol << " × " << c.line.Cena << " at " << c.orderPercent << " gives "
+                                   << QString::number(net, 'g', 17).toStdString();
+    }
 }
 
 TEST(BillTotals, FractionalQuantitiesLeaveNoPhantomDiscount)
