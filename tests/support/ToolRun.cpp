@@ -15,8 +15,10 @@ ToolRun Run(const QString& path, const QStringList& args, const QByteArray& inpu
     p.setProcessEnvironment(env);
     p.start(path, args);
     ToolRun run;
-    if (!p.waitForStarted(kRunTimeoutMs))
+    if (!p.waitForStarted(kRunTimeoutMs)) {
+        run.err = (path + QStringLiteral(": ") + p.errorString()).toUtf8();
         return run;
+    }
     if (!input.isEmpty())
         p.write(input);
     p.closeWriteChannel();
