@@ -2,7 +2,7 @@
 
 #include "billing/BillTotals.h"
 #include "billing/Money.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 #include "model/Settings.h"
 
 #include <cmath>
@@ -10,9 +10,6 @@
 namespace tavlo {
 
 namespace {
-
-constexpr int kTextEnterDiscount = 91;      // "Введите скидку:"
-constexpr int kTextPermanentDiscount = 821;  // "Постоянная скидка"
 
 // The refresh timer stays stopped for the whole command, whichever way it ends.
 class RefreshPause {
@@ -29,6 +26,18 @@ private:
     OrderCommandHost& host_;
     bool synchronise_;
 };
+
+// A typed number; one beyond the money limit is refused out loud, since taking it as unreadable
+// would leave the user believing it was set.
+TypedNumber ReadTyped(const QString& text, OrderCommandHost& host)
+{
+    const TypedNumber n = ReadNumber(text);
+    if (n.reading == TypedNumber::Reading::TooLarge)
+        host.ShowNotice(Tx(kTextNumberTooLarge).arg(QString::number(kMaxAmount, 'f', 0)), true);
+    return n;
+}
+
+bool Readable(const TypedNumber& n) { return n.reading == TypedNumber::Reading::Ok; }
 
 bool IsDelivery(const AListStol& slot) { return slot.ID_Dost >= 1; }
 
@@ -64,10 +73,10 @@ CommandOutcome SkidkM(OrderCommandContext& ctx)
         {KeypadMode::Discount, QStringLiteral("Скидка"), Tx(kTextEnterDiscount), QString::number(slot.Skidka)});
     if (!typed)
         return CommandOutcome::Cancelled;
-    const std::optional<double> amount = ParseAmount(*typed);
-    if (!amount)
+    const TypedNumber amount = ReadTyped(*typed, ctx.host);
+    if (!Readable(amount))
         return CommandOutcome::Rejected;
-    double d = std::trunc(*amount);
+    double d = std::trunc(std::fabs(amount.value));
 
     if (d > 100) {
         // An amount of money: the percent it makes of the order's gross. Multiplying first keeps
@@ -114,16 +123,18 @@ CommandOutcome ObsluzhM(OrderCommandContext& ctx)
 
     double amount = 0;
     if (text.endsWith(QLatin1Char('%'))) {
-        // An unreadable percent counts as 0 %.
-        const std::optional<double> p = ParseAmount(text.chopped(1));
-        const double percent = p ? std::min(std::trunc(*p), 100.0) : 0.0;
+        // An unreadable percent counts as 0 %; one beyond the money limit is refused.
+        const TypedNumber p = ReadTyped(text.chopped(1), ctx.host);
+        if (p.reading == TypedNumber::Reading::TooLarge)
+            return CommandOutcome::Rejected;
+        const double percent = Readable(p) ? std::min(std::trunc(std::fabs(p.value)), 100.0) : 0.0;
         const BillAmounts totals = BillTotals(slot, rules, TotalsUse::OrderScreen);
         amount = percent / 100 * totals.serviceBase;
     } else {
-        const std::optional<double> typedAmount = ParseAmount(text);
-        if (!typedAmount)
+        const TypedNumber typedAmount = ReadTyped(text, ctx.host);
+        if (!Readable(typedAmount))
             return CommandOutcome::Rejected;
-        amount = *typedAmount;
+        amount = std::fabs(typedAmount.value);
     }
 
     const double service = RoundMoney(amount, rules.rounding);
@@ -148,10 +159,10 @@ std::optional<std::uint8_t> AskPermanentDiscount(const Settings& s, bool backOff
         host.AskValue({KeypadMode::Discount, Tx(kTextPermanentDiscount), Tx(kTextEnterDiscount), QStringLiteral("0")});
     if (!typed)
         return std::nullopt;
-    const std::optional<double> value = ParseNumber(*typed);
-    if (!value)
+    const TypedNumber value = ReadTyped(*typed, host);
+    if (!Readable(value))
         return std::nullopt;
-    const double whole = std::trunc(*value);
+    const double whole = std::trunc(value.value);
     if (whole <= 0)
         return std::nullopt;
     return static_cast<std::uint8_t>(std::min(whole, 100.0));

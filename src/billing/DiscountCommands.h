@@ -52,6 +52,8 @@ public:
     // The typed text; nullopt when cancelled.
     virtual std::optional<QString> AskValue(const ValueRequest& request) = 0;
     virtual void ShowOnCustomerDisplay(const QString& line1, const QString& line2) = 0;
+    // A message box for the user, as Prompter::ShowNotice shows it.
+    virtual void ShowNotice(const QString& text, bool warning) = 0;
     // The periodic database refresh stops while a command runs ...
     virtual void StopRefresh() = 0;
     // ... and restarts after it, with one synchronisation first when asked.
@@ -74,7 +76,8 @@ enum class CommandOutcome : std::uint8_t {
     NotAvailable,     // delivery order, or the command is switched off
     PasswordRefused,
     Cancelled,
-    Rejected,         // unreadable value, or an amount the order cannot take
+    Rejected,         // unreadable value, or an amount the order cannot take (one beyond the
+                      // money limit is also told to the user)
 };
 
 // "Скидка": a percent 0..100, or an amount above 100 turned into the percent it makes of the gross.
@@ -85,7 +88,8 @@ CommandOutcome ObsluzhM(OrderCommandContext& ctx);
 bool ServiceCommandAvailable(const AListStol& slot, const Settings& s);
 
 // "Постоянная скидка" of a dish type: asks the percent; nullopt when nothing is to change (not the
-// back office, a single shared menu, cancelled, unreadable, 0 or less). At most 100.
+// back office, a single shared menu, cancelled, unreadable, beyond the money limit, 0 or less).
+// At most 100.
 std::optional<std::uint8_t> AskPermanentDiscount(const Settings& s, bool backOffice, OrderCommandHost& host);
 
 // Every dish of the type gets the permanent discount and is marked changed (Blud_Izm).

@@ -158,19 +158,26 @@ QString QuantityText(double q)
 
 double RoundQuantity(double q) { return QuantityText(q).toDouble(); }
 
-std::optional<double> ParseNumber(const QString& s)
+TypedNumber ReadNumber(const QString& s)
 {
+    using Reading = TypedNumber::Reading;
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);
-    auto read = [&c](const QString& text) -> std::optional<double> {
+    auto read = [&c](const QString& text) -> TypedNumber {
         bool ok = false;
         const double v = c.toDouble(text.trimmed(), &ok);
-        if (!ok || !std::isfinite(v))
-            return std::nullopt;
-        return v;
+        // Digits that overflow a double come back infinite and not ok; "inf" and "nan" typed as
+        // words are not amounts at all.
+        if (!ok)
+            return {std::isinf(v) ? Reading::TooLarge : Reading::Unreadable, 0};
+        if (!std::isfinite(v))
+            return {Reading::Unreadable, 0};
+        if (std::fabs(v) > kMaxAmount)
+            return {Reading::TooLarge, 0};
+        return {Reading::Ok, v};
     };
-    std::optional<double> v = read(s);
-    if (!v) {
+    TypedNumber v = read(s);
+    if (v.reading == Reading::Unreadable) {
         // A decimal comma typed on a keyboard of another layout, or the other way round.
         QString t = s;
         const qsizetype comma = t.indexOf(QLatin1Char(','));
@@ -178,7 +185,7 @@ std::optional<double> ParseNumber(const QString& s)
             t[comma] = QLatin1Char('.');
             v = read(t);
         }
-        if (!v) {
+        if (v.reading == Reading::Unreadable) {
             const qsizetype point = t.indexOf(QLatin1Char('.'));
             if (point >= 0) {
                 t[point] = QLatin1Char(',');
@@ -186,9 +193,15 @@ std::optional<double> ParseNumber(const QString& s)
             }
         }
     }
-    if (!v || std::fabs(*v) > kMaxAmount)
-        return std::nullopt;
     return v;
+}
+
+std::optional<double> ParseNumber(const QString& s)
+{
+    const TypedNumber v = ReadNumber(s);
+    if (v.reading != TypedNumber::Reading::Ok)
+        return std::nullopt;
+    return v.value;
 }
 
 std::optional<double> ParseAmount(const QString& s)

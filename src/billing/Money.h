@@ -57,6 +57,15 @@ QString QuantityText(double q);
 // The quantity as it is printed.
 double RoundQuantity(double q);
 
+// A typed number, or why it cannot be taken. Beyond kMaxAmount is told apart from unreadable
+// text, so that the user learns the number was too large rather than seeing it ignored.
+struct TypedNumber {
+    enum class Reading : std::uint8_t { Ok, Unreadable, TooLarge };
+    Reading reading = Reading::Unreadable;
+    double value = 0;  // with its sign; 0 unless Ok
+};
+TypedNumber ReadNumber(const QString& s);
+
 // The magnitude of a typed number ("12.5", "12,5", " -3 " → 3); nullopt when the text does not
 // read as a number, is not finite or exceeds kMaxAmount.
 std::optional<double> ParseAmount(const QString& s);

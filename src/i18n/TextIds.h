@@ -34,5 +34,6 @@ inline constexpr int kTextCurrentEstablishmentKept = kTextTableLines + 3;
 inline constexpr int kTextDatabaseError = kTextTableLines + 4;
 inline constexpr int kTextFileUnreadable = kTextTableLines + 5;  // %1: file name
 inline constexpr int kTextFileSetAside = kTextTableLines + 6;    // %1: file name, %2: new name
+inline constexpr int kTextNumberTooLarge = kTextTableLines + 7;  // %1: the largest amount
 
 }  // namespace tavlo

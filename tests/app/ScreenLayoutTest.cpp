@@ -29,14 +29,17 @@ bool IsLeaf(QWidget* w)
         || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w);
 }
 
-// Problems of the visible controls under `root`.
+// Problems of the visible controls under `root`. A page without any visible control is a problem
+// too: every check below would pass on it.
 QStringList LayoutProblems(QWidget* root)
 {
     QStringList problems;
     std::map<QWidget*, std::vector<QWidget*>> byParent;
+    int checked = 0;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible() || !IsLeaf(w) || w->parentWidget()->inherits("QComboBox"))
             continue;
+        ++checked;
         byParent[w->parentWidget()].push_back(w);
         const bool text = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
             || (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap() && !static_cast<QLabel*>(w)->text().isEmpty());
@@ -62,6 +65,8 @@ QStringList LayoutProblems(QWidget* root)
             for (std::size_t j = i + 1; j < kids.size(); ++j)
                 if (kids[i]->geometry().intersects(kids[j]->geometry()))
                     problems << QStringLiteral("overlap %1 / %2").arg(kids[i]->objectName(), kids[j]->objectName());
+    if (checked == 0)
+        problems << QStringLiteral("no visible controls found to check");
     return problems;
 }
 
@@ -110,6 +115,7 @@ TEST(ScreenLayout, PagesAtBothScreenSizes)
 
         w.OpenMode(WorkModeId::SettingsMode);
         QTabWidget* tabs = w.settingsPage()->tabs();
+        ASSERT_GT(tabs->count(), 0) << tag.toStdString();
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QApplication::processEvents();

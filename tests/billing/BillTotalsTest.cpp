@@ -54,10 +54,14 @@ TEST(BillTotals, LineNetAmountPicksTheLinesOwnPercent)
         {Line(1, 100, false, 0), 0, 100},
         {Line(1, 100, false, 150), 0, 0},     // a stored percent above 100 counts as 100
         {Line(0.3, 16.65), 0, 4.99},          // RoundMoney(4.9949999999999992)
+        {Line(1, 100.07), 15, 85.0595},       // 100.07 × 0.85 would give 85.059499999999986
     };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(LineNetAmount(c.line, c.orderPercent, kRoundCents), c.expected)
-            << c.line.Kol << " × " << c.line.Cena << " at " << c.orderPercent;
+    // Exact to the bit: the arithmetic is fixed in this order.
+    for (const auto& c : cases) {
+        const double net = LineNetAmount(c.line, c.orderPercent, kRoundCents);
+        EXPECT_EQ(net, c.expected) << c.line.Kol << " × " << c.line.Cena << " at " << c.orderPercent << " gives "
+                                   << QString::number(net, 'g', 17).toStdString();
+    }
 }
 
 TEST(BillTotals, FractionalQuantitiesLeaveNoPhantomDiscount)
@@ -78,9 +82,12 @@ TEST(BillTotals, PerLineDiscountsExclusionsAndAdvance)
 {
     // Order 10 %: 2 × 150 → 270; 200 NotSkid → 200; 100 PostSkid 15 → 85.
     // gross 600, net 555, discount 45, excluded 200 (the NotSkid line), due 555; advance 100 → 455.
+    // The charge is off; its configured amount must not slip in.
     AListStol slot = Slot({Line(2, 150), Line(1, 200, true), Line(1, 100, false, 15)}, 10);
     slot.Avans = 100;
-    const BillAmounts a = BillTotals(slot, BillRules{}, TotalsUse::Receipt);
+    BillRules off;
+    off.serviceValue = 25;
+    const BillAmounts a = BillTotals(slot, off, TotalsUse::Receipt);
     EXPECT_EQ(a.gross, 600);
     EXPECT_EQ(a.net, 555);
     EXPECT_EQ(a.discount, 45);
@@ -91,7 +98,7 @@ TEST(BillTotals, PerLineDiscountsExclusionsAndAdvance)
 
     // An advance above the total leaves a negative amount to pay back.
     slot.Avans = 600;
-    EXPECT_EQ(BillTotals(slot, BillRules{}, TotalsUse::Receipt).toPay, -45);
+    EXPECT_EQ(BillTotals(slot, off, TotalsUse::Receipt).toPay, -45);
 }
 
 TEST(BillTotals, RoundingModeAppliesAfterEveryAddition)
@@ -210,7 +217,8 @@ TEST(BillTotals, VariantsDifferOnlyWhereTheirRulesDo)
 {
     AListStol slot = Slot({Line(1, 1000)});
     slot.Obsluz = 40;  // set by hand before the charge was switched off
-    BillRules off;     // charge off
+    BillRules off;     // charge off, though a fixed amount is configured
+    off.serviceValue = 25;
     EXPECT_EQ(BillTotals(slot, off, TotalsUse::OrderScreen).service, 0);
     EXPECT_EQ(BillTotals(slot, off, TotalsUse::Receipt).due, 1000);
     EXPECT_EQ(BillTotals(slot, off, TotalsUse::DatabaseSave).service, 40);

@@ -1,6 +1,6 @@
 #include "billing/DiscountCommands.h"
 #include "billing/BillTotals.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 #include "model/Settings.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ public:
     std::vector<PasswordGuard> guards;
     std::vector<ValueRequest> requests;
     QStringList display;
+    QStringList notices;
     QStringList events;
 
     bool CheckPassword(const PasswordGuard& guard) override
@@ -37,6 +38,7 @@ public:
         return a;
     }
     void ShowOnCustomerDisplay(const QString& line1, const QString& line2) override { display << line1 << line2; }
+    void ShowNotice(const QString& text, bool) override { notices << text; }
     void StopRefresh() override { events << QStringLiteral("stop"); }
     void RestartRefresh(bool synchroniseFirst) override
     {
@@ -261,8 +263,11 @@ TEST_F(OrderCommands, ServiceChargeByAmountOrPercent)
         EXPECT_EQ(log.entries[0].value, 31);
         EXPECT_EQ(host.display, (QStringList{QStringLiteral("Установлено"), QStringLiteral("Обслуживание: ") + c.shown}));
     }
-    // The hand-set charge now stands in the totals.
-    EXPECT_EQ(BillTotals(slot, BillRules::FromSettings(settings), TotalsUse::OrderScreen).service, 0);
+    // The hand-set charge stands in the totals in place of the configured one (a fixed 25).
+    settings.setNumber(SettingId::SpinEdit_NadbObsluz, 25);
+    settings.setInteger(SettingId::RadioBox_Nadb, 0);
+    ASSERT_EQ(Service(QStringLiteral("150")), CommandOutcome::Applied);
+    EXPECT_EQ(BillTotals(slot, BillRules::FromSettings(settings), TotalsUse::OrderScreen).service, 150);
     const ValueRequest& asked = host.requests.back();
     EXPECT_EQ(asked.caption, QStringLiteral("Обслуживание"));
     EXPECT_EQ(asked.prompt, QStringLiteral("Введите стоимость за обслуживание:"));
@@ -300,6 +305,69 @@ TEST_F(OrderCommands, ServiceRefusals)
     settings.setFlag(SettingId::CheckBox_NadbObsluz, false);
     EXPECT_EQ(Service(QStringLiteral("10")), CommandOutcome::NotAvailable);
     ExpectUntouched(before);
+}
+
+// A number beyond the money limit is refused with a notice and changes nothing; the limit itself
+// is taken.
+TEST_F(OrderCommands, NumbersBeyondTheMoneyLimitAreRefusedOutLoud)
+{
+    enum class Command { Discount, Service, Permanent };
+    const struct {
+        Command command;
+        const char* typed;
+        bool tooLarge;
+    } cases[] = {
+        {Command::Service, "1000000000000", false},
+        {Command::Service, "-1000000000000", false},
+        {Command::Service, "1000000000000,01", true},
+        {Command::Service, "1000000000001", true},
+        {Command::Service, "-1000000000001", true},
+        {Command::Service, "1e13", true},
+        {Command::Service, "1e400", true},         // beyond any double
+        {Command::Service, "1000000000000%", false},
+        {Command::Service, "1000000000000.5%", true},
+        {Command::Service, "1e13%", true},
+        {Command::Discount, "999999999999.99", false},  // read, then refused as above the gross
+        {Command::Discount, "1000000000000.01", true},
+        {Command::Discount, "1e13", true},
+        {Command::Permanent, "1000000000000", false},
+        {Command::Permanent, "1000000000000.01", true},
+        {Command::Permanent, "-1e13", true},
+    };
+    const QString notice = Tx(kTextNumberTooLarge).arg(QStringLiteral("1000000000000"));
+    ASSERT_TRUE(notice.contains(QStringLiteral("1000000000000"))) << notice.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        slot.Obsluz = 12.5;
+        slot.IzmObsl = false;
+        slot.ZapBD = slot.BPChek = true;
+        const AListStol before = slot;
+        log.entries.clear();
+        host.display.clear();
+        host.notices.clear();
+        const QString typed = QString::fromLatin1(c.typed);
+        switch (c.command) {
+        case Command::Discount:
+            EXPECT_EQ(Discount(typed), CommandOutcome::Rejected);
+            ExpectUntouched(before);
+            break;
+        case Command::Service:
+            EXPECT_EQ(Service(typed), c.tooLarge ? CommandOutcome::Rejected : CommandOutcome::Applied);
+            if (c.tooLarge)
+                ExpectUntouched(before);
+            else
+                EXPECT_EQ(slot.Obsluz, typed.endsWith(u'%') ? 1000 : 1e12);  // 100 % of the base, or the limit
+            break;
+        case Command::Permanent: {
+            std::vector<AListBl> dishes(2);
+            host.answers = {typed};
+            EXPECT_EQ(IzmSkidka_Tip(dishes, settings, true, host), !c.tooLarge);
+            EXPECT_EQ(dishes[0].PostSkid, c.tooLarge ? 0 : 100);
+            break;
+        }
+        }
+        EXPECT_EQ(host.notices.join(u'\n').toStdString(), c.tooLarge ? notice.toStdString() : std::string());
+    }
 }
 
 TEST_F(OrderCommands, PermanentDiscountOfADishType)

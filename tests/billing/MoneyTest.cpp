@@ -176,6 +176,39 @@ TEST(Money, ParseAmountReadsBothSeparatorsAndRejectsTheRest)
     EXPECT_EQ(ParseNumber(QStringLiteral("-3,5")), -3.5);
 }
 
+TEST(Money, ReadNumberTellsNumbersBeyondTheLimitFromUnreadableText)
+{
+    using R = TypedNumber::Reading;
+    const struct {
+        const char* text;
+        R reading;
+        double value;
+    } cases[] = {
+        {"1000000000000", R::Ok, 1e12},
+        {"-1000000000000", R::Ok, -1e12},
+        {"999999999999,99", R::Ok, 999999999999.99},
+        {"1e12", R::Ok, 1e12},
+        {"1000000000000.01", R::TooLarge, 0},
+        {"1000000000001", R::TooLarge, 0},
+        {"-1000000000000,01", R::TooLarge, 0},
+        {"1e13", R::TooLarge, 0},
+        {"1e400", R::TooLarge, 0},
+        {"-1e400", R::TooLarge, 0},
+        {"inf", R::Unreadable, 0},
+        {"nan", R::Unreadable, 0},
+        {"1e13x", R::Unreadable, 0},
+        {"", R::Unreadable, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TypedNumber n = ReadNumber(QString::fromLatin1(c.text));
+        EXPECT_EQ(n.reading, c.reading);
+        EXPECT_EQ(n.value, c.value);
+        // The optional forms take exactly what reads as Ok.
+        EXPECT_EQ(ParseNumber(QString::fromLatin1(c.text)).has_value(), c.reading == R::Ok);
+    }
+}
+
 TEST(Money, CurrencySuffixFollowsItsSetting)
 {
     Settings s;

@@ -3,17 +3,11 @@
 
 #include "storage/DatabaseSchema.h"
 #include "storage/FirebirdQuery.h"
-
-#include <QProcess>
+#include "support/ToolRun.h"
 
 using namespace tavlo;
 
 namespace {
-
-QString ToolPath()
-{
-    return qEnvironmentVariable("TAVLO_TEST_BINARY_DIR") + QStringLiteral("/tools/tavlo-tool/tavlo-tool");
-}
 
 struct ToolRun {
     int exitCode = -1;
@@ -21,16 +15,27 @@ struct ToolRun {
     QString err;
 };
 
+// The environment without any database account in it.
+QProcessEnvironment WithoutAccount()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"TAVLO_FB_USER", "TAVLO_FB_PASSWORD", "ISC_USER", "ISC_PASSWORD"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+ToolRun RunTool(const QStringList& args, const QProcessEnvironment& env)
+{
+    const test::ToolRun run = test::RunTool(args, {}, env);
+    return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
+}
+
 ToolRun RunTool(const QStringList& args, const FbConnectionParams& p)
 {
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = WithoutAccount();
     env.insert(QStringLiteral("TAVLO_FB_USER"), p.user);
     env.insert(QStringLiteral("TAVLO_FB_PASSWORD"), p.password);
-    proc.setProcessEnvironment(env);
-    proc.start(ToolPath(), args);
-    proc.waitForFinished(120000);
-    return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput()), QString::fromUtf8(proc.readAllStandardError())};
+    return RunTool(args, env);
 }
 
 }  // namespace
@@ -103,13 +108,52 @@ TEST(SchemaTool, CheckNamesWhatIsMissing)
 
 TEST(SchemaTool, RefusesToRunWithoutAnAccount)
 {
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("TAVLO_FB_USER"));
-    env.remove(QStringLiteral("TAVLO_FB_PASSWORD"));
-    proc.setProcessEnvironment(env);
-    proc.start(ToolPath(), {"db", "check", "/nowhere/x.fdb"});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    EXPECT_NE(proc.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardError()).contains(QStringLiteral("account required")));
+    const test::ToolRun run = test::RunTool({"db", "check", "/nowhere/x.fdb"}, {}, WithoutAccount());
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("account required")));
+}
+
+// Firebird's own variables serve when the tool's are not set, each part on its own; the tool's
+// own variables and options come first. A refused login never shows the password.
+TEST(SchemaTool, TakesTheAccountFromFirebirdsVariables)
+{
+    TAVLO_REQUIRE_FIREBIRD();
+    test::TestDatabase db;
+    db.connection.close();
+    const QString wrong = QStringLiteral("wrong-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, QString>> vars;
+        QStringList options;
+        bool logsIn;
+    } cases[] = {
+        {"ISC pair", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", db.params.password}}, {}, true},
+        {"tool user, ISC password", {{"TAVLO_FB_USER", db.params.user}, {"ISC_PASSWORD", db.params.password}}, {}, true},
+        {"tool pair first",
+         {{"TAVLO_FB_USER", db.params.user}, {"TAVLO_FB_PASSWORD", db.params.password}, {"ISC_USER", db.params.user},
+          {"ISC_PASSWORD", wrong}},
+         {},
+         true},
+        {"option first", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", wrong}}, {"--password", db.params.password}, true},
+        {"wrong ISC password", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", wrong}}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = WithoutAccount();
+        for (const auto& [name, value] : c.vars)
+            env.insert(QString::fromLatin1(name), value);
+        const ToolRun run = RunTool(QStringList{"db", "check", "--host", db.params.host} + c.options + QStringList{db.params.path}, env);
+        if (c.logsIn) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains(QStringLiteral("schema complete"))) << run.out.toStdString();
+        } else {
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_FALSE(run.err.contains(QStringLiteral("account required"))) << run.err.toStdString();
+        }
+        EXPECT_FALSE(run.out.contains(wrong) || run.err.contains(wrong)) << "the password was printed";
+        if (!db.params.password.isEmpty())
+            EXPECT_FALSE(run.out.contains(db.params.password) || run.err.contains(db.params.password))
+                << "the password was printed";
+    }
 }

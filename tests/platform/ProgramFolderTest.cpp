@@ -1,6 +1,7 @@
 #include "i18n/LanguageIndex.h"
 #include "platform/ProgramFolder.h"
 #include "support/SmallDisk.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,13 +84,6 @@ TEST(LanguageIndexFile, Values)
     EXPECT_EQ(ReadLanguageIndexFile(dir.filePath(QStringLiteral("missing.txt"))), std::nullopt);
 }
 
-namespace {
-QString TavloBinary()
-{
-    return qEnvironmentVariable("TAVLO_TEST_BINARY_DIR") + QStringLiteral("/tavlo");
-}
-}  // namespace
-
 // Two real processes on one program folder: the second says so and ends, the first goes on.
 TEST(SingleInstance, SecondProcessIsRefusedAndFirstIsUntouched)
 {
@@ -98,7 +92,7 @@ TEST(SingleInstance, SecondProcessIsRefusedAndFirstIsUntouched)
     QProcess first;
     first.setProcessChannelMode(QProcess::SeparateChannels);
     first.setReadChannel(QProcess::StandardError);
-    first.start(TavloBinary(), {QStringLiteral("--no-dialogs"), QStringLiteral("--home"), home.path()});
+    first.start(test::ProgramPath(), {QStringLiteral("--no-dialogs"), QStringLiteral("--home"), home.path()});
     ASSERT_TRUE(first.waitForStarted(10000));
     // The first instance reports when its window is up.
     QByteArray err;
@@ -106,11 +100,10 @@ TEST(SingleInstance, SecondProcessIsRefusedAndFirstIsUntouched)
         err += first.readAllStandardError();
     ASSERT_TRUE(err.contains("ready")) << err.constData();
 
-    QProcess second;
-    second.start(TavloBinary(), {QStringLiteral("--no-dialogs"), QStringLiteral("--home"), home.path()});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("Программа уже запущена")));
+    const test::ToolRun second = test::RunProgram({QStringLiteral("--no-dialogs"), QStringLiteral("--home"), home.path()});
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(second.err).contains(QStringLiteral("Программа уже запущена")));
 
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
@@ -118,11 +111,10 @@ TEST(SingleInstance, SecondProcessIsRefusedAndFirstIsUntouched)
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
 
     // Once the first has ended, the folder is free again.
-    QProcess third;
-    third.start(TavloBinary(), {QStringLiteral("--no-dialogs"), QStringLiteral("--home"), home.path(),
-                                QStringLiteral("--quit-after"), QStringLiteral("0")});
-    ASSERT_TRUE(third.waitForFinished(60000));
-    EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().constData();
+    const test::ToolRun third = test::RunProgram({QStringLiteral("--no-dialogs"), QStringLiteral("--home"), home.path(),
+                                                  QStringLiteral("--quit-after"), QStringLiteral("0")});
+    ASSERT_TRUE(third.finished);
+    EXPECT_EQ(third.exitCode, 0) << third.err.constData();
 }
 
 // A folder where the lock file cannot be made is not "another instance": the program starts and
@@ -137,15 +129,14 @@ TEST(SingleInstance, UnwritableFolderIsNotTakenForARunningInstance)
     EXPECT_FALSE(guard.acquire());
     EXPECT_FALSE(guard.heldByAnother());
 
-    QProcess run;
-    run.start(TavloBinary(), {QStringLiteral("--no-dialogs"), QStringLiteral("--home"), disk.path(),
-                              QStringLiteral("--quit-after"), QStringLiteral("0")});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString err = QString::fromUtf8(run.readAllStandardError());
+    const test::ToolRun run = test::RunProgram({QStringLiteral("--no-dialogs"), QStringLiteral("--home"), disk.path(),
+                                                QStringLiteral("--quit-after"), QStringLiteral("0")});
+    ASSERT_TRUE(run.finished);
+    const QString err = QString::fromUtf8(run.err);
     EXPECT_FALSE(err.contains(QStringLiteral("Программа уже запущена"))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("Для нормальной работы программы"))) << err.toStdString();
     EXPECT_TRUE(err.contains(disk.path())) << err.toStdString();
-    EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << err.toStdString();
 }
 
 // The same for a user that folder permissions do stop.

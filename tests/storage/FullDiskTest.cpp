@@ -9,8 +9,8 @@
 #include "storage/SafeFile.h"
 #include "storage/SettingsFile.h"
 #include "support/SmallDisk.h"
+#include "support/ToolRun.h"
 
-#include <QProcess>
 #include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -175,18 +175,13 @@ TEST(FullDisk, WriteWholeReportsADeviceThatTakesOnlyPart)
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using test::ToolRun;
 
 ToolRun RunTool(const QStringList& args)
 {
-    QProcess p;
-    p.start(QString::fromLocal8Bit(qgetenv("TAVLO_TEST_BINARY_DIR")) + QStringLiteral("/tools/tavlo-tool/tavlo-tool"), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    ToolRun run = test::RunTool(args);
+    EXPECT_TRUE(run.finished);
+    return run;
 }
 
 }  // namespace

@@ -4,41 +4,19 @@
 #include "storage/HistoryFile.h"
 #include "storage/OperationLog.h"
 #include "storage/SafeFile.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tavlo;
 
 namespace {
-
-QString ToolPath()
-{
-    const QByteArray tool = qgetenv("TAVLO_TOOL");
-    if (!tool.isEmpty())
-        return QString::fromLocal8Bit(tool);
-    return QString::fromLocal8Bit(qgetenv("TAVLO_TEST_BINARY_DIR")) + QStringLiteral("/tools/tavlo-tool/tavlo-tool");
-}
-
-struct ToolRun {
-    int code = -1;
-    QByteArray out;
-};
-
-ToolRun Tool(const QStringList& args)
-{
-    QProcess p;
-    p.start(ToolPath(), args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitCode(), p.readAllStandardOutput()};
-}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -101,8 +79,8 @@ QByteArray LogFile()
 
 TEST(HallStateDump, DumpThenWriteGivesTheSameFile)
 {
-    if (!QFile::exists(ToolPath()))
-        GTEST_FAIL() << "tavlo-tool not found at " << ToolPath().toStdString();
+    if (!QFile::exists(test::ToolPath()))
+        GTEST_FAIL() << "tavlo-tool not found at " << test::ToolPath().toStdString();
     struct Case {
         const char* kind;
         QByteArray file;
@@ -114,11 +92,11 @@ TEST(HallStateDump, DumpThenWriteGivesTheSameFile)
         const QString json = dir.filePath(QStringLiteral("in.json"));
         const QString out = dir.filePath(QStringLiteral("out.tv9"));
         ASSERT_TRUE(WriteFileSafely(file, c.file));
-        const ToolRun dump = Tool({QStringLiteral("dump"), QString::fromLatin1(c.kind), file});
-        ASSERT_EQ(dump.code, 0) << c.kind;
+        const test::ToolRun dump = test::RunTool({QStringLiteral("dump"), QString::fromLatin1(c.kind), file});
+        ASSERT_EQ(dump.exitCode, 0) << c.kind;
         ASSERT_TRUE(WriteFileSafely(json, dump.out));
-        const ToolRun write = Tool({QStringLiteral("write"), QString::fromLatin1(c.kind), json, out});
-        ASSERT_EQ(write.code, 0) << c.kind;
+        const test::ToolRun write = test::RunTool({QStringLiteral("write"), QString::fromLatin1(c.kind), json, out});
+        ASSERT_EQ(write.exitCode, 0) << c.kind;
         EXPECT_EQ(ReadAll(out), c.file) << c.kind;
     }
 }
@@ -128,8 +106,8 @@ TEST(HallStateDump, JsonNamesTheFieldsAndMissingKeysTakeDefaults)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Stol.tv9"));
     ASSERT_TRUE(WriteFileSafely(file, HallFile()));
-    const ToolRun dump = Tool({QStringLiteral("dump"), QStringLiteral("hall"), file});
-    ASSERT_EQ(dump.code, 0);
+    const test::ToolRun dump = test::RunTool({QStringLiteral("dump"), QStringLiteral("hall"), file});
+    ASSERT_EQ(dump.exitCode, 0);
     const QJsonObject root = QJsonDocument::fromJson(dump.out).object();
     EXPECT_EQ(root.value(QStringLiteral("SpinEdit_NomCheta")).toInt(), 77);
     const QJsonObject slot = root[QStringLiteral("tables")][5][QStringLiteral("PLStol")][1].toObject();
@@ -141,7 +119,7 @@ TEST(HallStateDump, JsonNamesTheFieldsAndMissingKeysTakeDefaults)
     const QString out = dir.filePath(QStringLiteral("out.tv9"));
     ASSERT_TRUE(WriteFileSafely(json, QByteArray(R"({"tables":[{"Prim":"x","PLStol":[{"PLStol":[{"ID":9}]}]},)"
                                                  R"({"Prim":")") + QByteArray(300, 'p') + "\"}]}"));
-    ASSERT_EQ(Tool({QStringLiteral("write"), QStringLiteral("hall"), json, out}).code, 0);
+    ASSERT_EQ(test::RunTool({QStringLiteral("write"), QStringLiteral("hall"), json, out}).exitCode, 0);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     records::HallStateContent c;
@@ -155,5 +133,5 @@ TEST(HallStateDump, JsonNamesTheFieldsAndMissingKeysTakeDefaults)
     EXPECT_EQ(c.tables[0].PLStol[0].PLStol[0].Kol, 1.0);
     EXPECT_EQ(c.tables[0].PLStol[0].PLStol[0].Porc, 100);
 
-    EXPECT_NE(Tool({QStringLiteral("dump"), QStringLiteral("hall"), dir.filePath(QStringLiteral("none"))}).code, 0);
+    EXPECT_NE(test::RunTool({QStringLiteral("dump"), QStringLiteral("hall"), dir.filePath(QStringLiteral("none"))}).exitCode, 0);
 }

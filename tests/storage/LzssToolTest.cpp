@@ -1,11 +1,11 @@
 // tavlo-tool pack / unpack, run as the real program.
 #include "storage/Lzss.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace tavlo;
@@ -14,18 +14,14 @@ namespace {
 
 class PackToolTest : public ::testing::Test {
 protected:
-    struct Result {
-        int exitCode = -1;
-        QByteArray err;
-    };
+    using Result = test::ToolRun;
 
     Result Tool(const QStringList& args)
     {
-        QProcess p;
-        p.start(QString::fromLocal8Bit(qgetenv("TAVLO_TEST_BINARY_DIR")) + QStringLiteral("/tools/tavlo-tool/tavlo-tool"), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        return {p.exitCode(), p.readAllStandardError()};
+        const Result run = test::RunTool(args);
+        EXPECT_TRUE(run.finished);
+        EXPECT_TRUE(run.normalExit);
+        return run;
     }
 
     QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }

@@ -3,13 +3,13 @@
 
 #include "app/Workstation.h"
 #include "storage/BinaryIO.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,19 +19,14 @@ namespace {
 
 class SettingsToolTest : public ::testing::Test {
 protected:
-    struct Result {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Result = test::ToolRun;
 
     Result Tool(const QStringList& args)
     {
-        QProcess p;
-        p.start(QString::fromLocal8Bit(qgetenv("TAVLO_TEST_BINARY_DIR")) + QStringLiteral("/tools/tavlo-tool/tavlo-tool"), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        const Result run = test::RunTool(args);
+        EXPECT_TRUE(run.finished);
+        EXPECT_TRUE(run.normalExit);
+        return run;
     }
 
     QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }

@@ -1,6 +1,7 @@
 // "db create" and "db check": make a database from the built-in schema, or name what an existing
-// database lacks. The account comes from --user/--password or TAVLO_FB_USER/TAVLO_FB_PASSWORD;
-// there is no built-in password.
+// database lacks. The account comes from --user/--password, else TAVLO_FB_USER/TAVLO_FB_PASSWORD,
+// else Firebird's own ISC_USER/ISC_PASSWORD, each part on its own as the server's tools take them;
+// there is no built-in password, and the password is never printed.
 #include "ExitCodes.h"
 #include "ToolCommand.h"
 
@@ -19,12 +20,19 @@ struct DbArgs {
     QString error;
 };
 
+// The first of the two variables that is set and not empty.
+QString FromEnvironment(const char* own, const char* firebirds)
+{
+    const QString value = qEnvironmentVariable(own);
+    return value.isEmpty() ? qEnvironmentVariable(firebirds) : value;
+}
+
 DbArgs ParseDbArgs(QStringList args)
 {
     DbArgs out;
     out.params.host = QStringLiteral("127.0.0.1");
-    out.params.user = qEnvironmentVariable("TAVLO_FB_USER");
-    out.params.password = qEnvironmentVariable("TAVLO_FB_PASSWORD");
+    out.params.user = FromEnvironment("TAVLO_FB_USER", "ISC_USER");
+    out.params.password = FromEnvironment("TAVLO_FB_PASSWORD", "ISC_PASSWORD");
     QStringList positional;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -57,7 +65,8 @@ DbArgs ParseDbArgs(QStringList args)
     }
     out.params.path = positional.first();
     if (out.params.user.isEmpty() || out.params.password.isEmpty())
-        out.error = QStringLiteral("database account required: --user and --password, or TAVLO_FB_USER and TAVLO_FB_PASSWORD");
+        out.error = QStringLiteral("database account required: --user and --password, TAVLO_FB_USER and TAVLO_FB_PASSWORD, "
+                                   "or ISC_USER and ISC_PASSWORD");
     return out;
 }
 
