@@ -1,7 +1,8 @@
 #include "app/Startup.h"
 
 #include "i18n/LanguageIndex.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
+#include "storage/OperationLog.h"
 
 #include <QDir>
 #include <exception>
@@ -32,9 +33,8 @@ bool HasCashClosePassword(const Settings& s)
 
 QString ServerRequiredNotice()
 {
-    return Tx(335) + QStringLiteral(" Работа без сервера запрещена в настройках (\"")
-        + QString::fromUtf8(Settings::Describe(SettingId::CheckBox_ZaprRabProg).caption)
-        + QStringLiteral("\"). Программа будет закрыта.");
+    return Tx(kTextConnectionFailed) + QLatin1Char(' ')
+        + Tx(kTextServerRequired).arg(QString::fromUtf8(Settings::Describe(SettingId::CheckBox_ZaprRabProg).caption));
 }
 
 StartPlan ChooseStartScreen(const Settings& s)
@@ -161,7 +161,7 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
 
 void RunFirstShowing(Workstation& ws, StartupSteps& steps)
 {
-    Guarded([&] { steps.WriteOperationLog(ws, 1); });
+    Guarded([&] { steps.WriteOperationLog(ws, kLogCodeProgramStarted); });
     if (ws.SettingsDirty)
         Guarded([&] { steps.SaveSettings(ws); });
     Guarded([&] { steps.OpenDevices(ws); });
@@ -171,7 +171,7 @@ void RunShutdown(Workstation& ws, StartupSteps& steps)
 {
     // Closing is always allowed; the settings are saved before the window goes.
     Guarded([&] { steps.SaveSettings(ws); });
-    Guarded([&] { steps.WriteOperationLog(ws, 2); });
+    Guarded([&] { steps.WriteOperationLog(ws, kLogCodeProgramEnded); });
     Guarded([&] { steps.ReleaseDevices(ws); });
     ws.closing = true;
     Guarded([&] { steps.SaveHallState(ws); });

@@ -2,7 +2,7 @@
 
 #include "billing/BillTotals.h"
 #include "billing/Money.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 #include "model/Settings.h"
 
 #include <cmath>
@@ -10,9 +10,6 @@
 namespace tavlo {
 
 namespace {
-
-constexpr int kTextEnterDiscount = 91;      // "Введите скидку:"
-constexpr int kTextPermanentDiscount = 821;  // "Постоянная скидка"
 
 // The refresh timer stays stopped for the whole command, whichever way it ends.
 class RefreshPause {
@@ -61,7 +58,7 @@ CommandOutcome SkidkM(OrderCommandContext& ctx)
         return CommandOutcome::PasswordRefused;
 
     const std::optional<QString> typed = ctx.host.AskValue(
-        {KeypadMode::Discount, QStringLiteral("Скидка"), Tx(kTextEnterDiscount), QString::number(slot.Skidka)});
+        {KeypadMode::Discount, Tx(kTextDiscount), Tx(kTextEnterDiscount), QString::number(slot.Skidka)});
     if (!typed)
         return CommandOutcome::Cancelled;
     const std::optional<double> amount = ParseAmount(*typed);
@@ -83,8 +80,8 @@ CommandOutcome SkidkM(OrderCommandContext& ctx)
     const int percent = static_cast<int>(d);
     slot.Skidka = static_cast<std::uint8_t>(percent);
     StampChanged(slot, ctx.clock);
-    ctx.log.Write(kLogDiscountSet, true, slot.IDZAK, QString::number(percent), QString());
-    ctx.host.ShowOnCustomerDisplay(QStringLiteral("Установлена"), QStringLiteral("Скидка: ") + QString::number(percent));
+    ctx.log.Write(kLogCodeDiscountSet, true, slot.IDZAK, QString::number(percent), QString());
+    ctx.host.ShowOnCustomerDisplay(Tx(kTextSetFeminine), Tx(kTextDiscount) + QStringLiteral(": ") + QString::number(percent));
     ctx.host.RefreshOrderList();
     ctx.host.Beep();
     return CommandOutcome::Applied;
@@ -106,8 +103,8 @@ CommandOutcome ObsluzhM(OrderCommandContext& ctx)
 
     const BillRules rules = BillRules::FromSettings(ctx.settings);
     const std::optional<QString> typed =
-        ctx.host.AskValue({KeypadMode::ServiceCharge, QStringLiteral("Обслуживание"),
-                           QStringLiteral("Введите стоимость за обслуживание:"), MoneyTextLocal(slot.Obsluz, rules.rounding)});
+        ctx.host.AskValue({KeypadMode::ServiceCharge, Tx(kTextServiceCharge),
+                           Tx(kTextEnterServiceCharge), MoneyTextLocal(slot.Obsluz, rules.rounding)});
     if (!typed)
         return CommandOutcome::Cancelled;
     const QString text = typed->trimmed();
@@ -128,12 +125,12 @@ CommandOutcome ObsluzhM(OrderCommandContext& ctx)
 
     const double service = RoundMoney(amount, rules.rounding);
     const QString serviceText = MoneyText(service, rules.rounding);
-    ctx.host.ShowOnCustomerDisplay(QStringLiteral("Установлено"), QStringLiteral("Обслуживание: ") + serviceText);
+    ctx.host.ShowOnCustomerDisplay(Tx(kTextSetNeuter), Tx(kTextServiceCharge) + QStringLiteral(": ") + serviceText);
     slot.Obsluz = service;
     slot.IzmObsl = true;
     StampChanged(slot, ctx.clock);
     // An order not yet in the database has no id to log; the amount stands in for it.
-    ctx.log.Write(kLogServiceSet, true, slot.IDZAK != 0 ? slot.IDZAK : service, serviceText, QString());
+    ctx.log.Write(kLogCodeServiceChargeSet, true, slot.IDZAK != 0 ? slot.IDZAK : service, serviceText, QString());
     ctx.host.RefreshOrderList();
     ctx.host.Beep();
     return CommandOutcome::Applied;

@@ -38,8 +38,7 @@ namespace {
 const char* const kPageNames[] = {"TabSheet_Ad_Of", "TabSheet_Nastr", "TabSheet_Zakr_Kass", "TabSheet_Privestv",
                                   "TabSheet_Admin", "TabSheet_Kuhna",  "TabSheet_Stoli"};
 
-const char* const kModeHints[] = {" Режим Администратора ", " Режим Бармена / Официанта ", " Режим Кухня ",
-                                  " Закрытие кассы и Отчёты ", " Настройки "};
+const int kModeHints[] = {kTextModeAdmin, kTextModeWaiter, kTextModeKitchen, kTextModeCashClose, kTextModeSettings};
 
 Page PageOfMode(WorkModeId m)
 {
@@ -60,12 +59,12 @@ Page PageOfMode(WorkModeId m)
 // Report links of the cash-close page and the setting that enables each.
 struct CashLink {
     const char* name;
-    const char* caption;
+    int caption;
 };
 const CashLink kCashLinks[] = {
-    {"Link_UdalBl", "Список удалённых блюд"}, {"Link_StopList", "Отчёт по Стоп-Листу"},
-    {"Link_DK", "По Дисконтным Картам"},       {"Link_Dostavka", "Доставка"},
-    {"Link_Tabel", "Табель"},                  {"Link_Log", "Журнал событий"},
+    {"Link_UdalBl", kTextDeletedDishesReport}, {"Link_StopList", kTextStopListReport},
+    {"Link_DK", kTextDiscountCardsReport},     {"Link_Dostavka", kTextDelivery},
+    {"Link_Tabel", kTextTimeSheet},            {"Link_Log", kTextEventLog},
 };
 
 template <typename F>
@@ -118,7 +117,7 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
 
     // 1. never run from a network share: the files of every workstation would mix.
     if (IsOnNetworkFileSystem(ws_->programFolder())) {
-        ws_->prompter().ShowNotice(QStringLiteral("Запрещено запускать программу с сетевого ресурса."), true);
+        ws_->prompter().ShowNotice(Tx(kTextNetworkStartForbidden), true);
         terminated_ = true;
         return;
     }
@@ -203,8 +202,8 @@ void MainWindow::buildUi()
     modeBar_->setObjectName(QStringLiteral("ToolBarEx1"));
     modeBar_->setMovable(false);
     for (int i = 0; i < 5; ++i) {
-        auto* a = modeBar_->addAction(QString::fromUtf8(kModeHints[i]).trimmed());
-        a->setToolTip(QString::fromUtf8(kModeHints[i]));
+        auto* a = modeBar_->addAction(Tx(kModeHints[i]).trimmed());
+        a->setToolTip(Tx(kModeHints[i]));
         a->setObjectName(QStringLiteral("ModeItem%1").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { OpenMode(static_cast<WorkModeId>(i), true); });
         modeActions_[i] = a;
@@ -215,18 +214,17 @@ void MainWindow::buildUi()
     auto* saveBar = addToolBar(QStringLiteral("ToolBarEx2"));
     saveBar->setObjectName(QStringLiteral("ToolBarEx2"));
     saveBar->setMovable(false);
-    auto* save = saveBar->addAction(QStringLiteral("Сохранить настройки и данные"), this, &MainWindow::SaveSettingsAndData);
-    save->setToolTip(QStringLiteral(" Сохранить настройки и данные "));
+    auto* save = saveBar->addAction(Tx(kTextSaveSettingsAndData).trimmed(), this, &MainWindow::SaveSettingsAndData);
+    save->setToolTip(Tx(kTextSaveSettingsAndData));
     save->setObjectName(QStringLiteral("SaveAll"));
 
     helpBar_ = addToolBar(QStringLiteral("ToolBarEx3"));
     helpBar_->setObjectName(QStringLiteral("ToolBarEx3"));
     helpBar_->setMovable(false);
-    const char* const helpItems[] = {" Открыть инструкцию ", " Написать письмо разработчикам ",
-                                     " Перейти на сайт разработчиков "};
+    const int helpItems[] = {kTextOpenManual, kTextMailDevelopers, kTextDevelopersSite};
     for (int i = 0; i < 3; ++i) {
-        auto* a = helpBar_->addAction(QString::fromUtf8(helpItems[i]).trimmed(), this, [this, i] { OpenHelpItem(i); });
-        a->setToolTip(QString::fromUtf8(helpItems[i]));
+        auto* a = helpBar_->addAction(Tx(helpItems[i]).trimmed(), this, [this, i] { OpenHelpItem(i); });
+        a->setToolTip(Tx(helpItems[i]));
         a->setObjectName(QStringLiteral("HelpItem%1").arg(i));
     }
 
@@ -260,8 +258,8 @@ QWidget* MainWindow::buildWelcomePage()
         QString text;
         int points;
     } lines[] = {{QStringLiteral("Tavlo 2.09"), 22},
-                 {Tx(10).isEmpty() ? QStringLiteral("Добро пожаловать") : Tx(10).left(50), 12},
-                 {QStringLiteral("Нажмите, чтобы начать работу"), 12}};
+                 {Tx(kTextWelcome).isEmpty() ? Tx(kTextWelcomeDefault) : Tx(kTextWelcome).left(50), 12},
+                 {Tx(kTextClickToStart), 12}};
     for (const auto& l : lines) {
         auto* label = new QLabel(l.text, page);
         QFont f = label->font();
@@ -283,15 +281,15 @@ QWidget* MainWindow::buildCashPage()
     auto* page = new QWidget;
     auto* lay = new QVBoxLayout(page);
     for (const auto& l : kCashLinks) {
-        auto* b = new QPushButton(QString::fromUtf8(l.caption), page);
+        auto* b = new QPushButton(Tx(l.caption), page);
         b->setObjectName(QString::fromLatin1(l.name));
         b->setFlat(true);
         lay->addWidget(b, 0, Qt::AlignLeft);
         cashLinks_.push_back(b);
     }
-    ochistKass_ = new QPushButton(QStringLiteral("Очистить кассу"), page);
+    ochistKass_ = new QPushButton(Tx(kTextClearCash), page);
     ochistKass_->setObjectName(QStringLiteral("Ochist_Kass"));
-    ochistIstor_ = new QPushButton(QStringLiteral("Очистить историю"), page);
+    ochistIstor_ = new QPushButton(Tx(kTextClearHistory), page);
     ochistIstor_->setObjectName(QStringLiteral("Ochist_Istor"));
     lay->addWidget(ochistKass_, 0, Qt::AlignLeft);
     lay->addWidget(ochistIstor_, 0, Qt::AlignLeft);
@@ -554,7 +552,7 @@ void MainWindow::ApplySettingsToWindow()
     refillStaffPicker();
     const bool hints = s.flag(S::PokazHint);
     for (QAction* a : modeBar_->actions())
-        a->setToolTip(hints ? QString::fromUtf8(kModeHints[modeBar_->actions().indexOf(a)]) : QString());
+        a->setToolTip(hints ? Tx(kModeHints[modeBar_->actions().indexOf(a)]) : QString());
     QFont staffFont = waiter_->OfficeComboBoxOB->font();
     staffFont.setPointSize(12);
     waiter_->OfficeComboBoxOB->setFont(staffFont);

@@ -2,7 +2,7 @@
 #include "app/WindowRules.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WaiterPage.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 
 #include <QAction>
 #include <algorithm>
@@ -83,17 +83,17 @@ void MainWindow::buildActions()
         });
     }
     // Context menu of the order list; the work behind each item belongs to the order code.
-    const std::pair<const char*, const char*> menu[] = {
-        {"ObsluzhM", "Обслуживание"},
-        {"OtprSoobKyh", "Отправить сообщение на Кухню"},
-        {"OtprSoobBuhg", "Отправить сообщение Бухгалтеру"},
-        {"VvodStrihRuch", "Ввести штрих-код вручную"},
-        {"Dobav_Otdel", "Добавить отдельно"},
-        {"Bron_Stol", "Бронировать столик"},
+    const std::pair<const char*, int> menu[] = {
+        {"ObsluzhM", kTextServiceCharge},
+        {"OtprSoobKyh", kTextMessageToKitchen},
+        {"OtprSoobBuhg", kTextMessageToAccountant},
+        {"VvodStrihRuch", kTextEnterBarcode},
+        {"Dobav_Otdel", kTextAddSeparately},
+        {"Bron_Stol", kTextReserveTable},
     };
     waiter_->ListView3->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const auto& [name, caption] : menu) {
-        auto* a = new QAction(QString::fromUtf8(caption), waiter_->ListView3);
+        auto* a = new QAction(Tx(caption), waiter_->ListView3);
         a->setObjectName(QString::fromLatin1(name));
         waiter_->ListView3->addAction(a);
     }
@@ -190,9 +190,7 @@ void MainWindow::assignModifier(int m)
         return;
     const AListModif& mod = modifiers[m - 1];
     if (ws_->serverMode() && mod.ID == 0) {
-        ws_->prompter().ShowNotice(QStringLiteral("Модификатор не может быть присвоен, так как ещё не сохранён в "
-                                                  "Базе Данных. Попробуйте, ещё раз добавить."),
-                                   true);
+        ws_->prompter().ShowNotice(Tx(kTextModifierNotSaved), true);
         Guarded([this] { steps_->SaveSettings(*ws_); });
         return;
     }
@@ -214,7 +212,7 @@ void MainWindow::assignModifier(int m)
 void MainWindow::ClockTick()
 {
     ++ticks_;
-    const QString word = Tx(276);
+    const QString word = Tx(kTextYearWord);
     statusPanels_[1]->setText(ClockText(FromDayCount(ws_->clock().LocalNow()), word));
     fitClock();
     waiter_->EnableSplitters();
@@ -260,7 +258,7 @@ void MainWindow::OpenHelpItem(int item)
     case 0: {
         const QString path = ws_->filePath(QString::fromLatin1(kHelpFile));
         if (!QFileInfo::exists(path)) {
-            ws_->prompter().ShowNotice(QStringLiteral("Не найден файл справки ") + QString::fromLatin1(kHelpFile), true);
+            ws_->prompter().ShowNotice(Tx(kTextHelpFileMissing).arg(QString::fromLatin1(kHelpFile)), true);
             return;
         }
         openUrl_(QUrl::fromLocalFile(path));
@@ -271,9 +269,7 @@ void MainWindow::OpenHelpItem(int item)
             ini.value(QStringLiteral("support/email"), QString::fromLatin1(kDefaultSupportMail)).toString();
         // Without a mail program nothing would open and the click would seem lost.
         if (!openUrl_(QUrl(QStringLiteral("mailto:") + address)))
-            ws_->prompter().ShowNotice(
-                QStringLiteral("Не удалось открыть почтовую программу. Напишите разработчикам по адресу ") + address,
-                true);
+            ws_->prompter().ShowNotice(Tx(kTextMailProgramMissing).arg(address), true);
         break;
     }
     case 2:
