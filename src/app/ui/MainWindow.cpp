@@ -98,18 +98,16 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
     , openUrl_([](const QUrl& u) { return QDesktopServices::openUrl(u); })
 {
     setObjectName(QStringLiteral("TAForm1"));
-    timer1_.setInterval(1000);
-    timer2_.setInterval(1500);
-    timer2_.setSingleShot(true);
-    timer3_.setInterval(30000);
-    timerBron_.setInterval(59000);
-    timerFotoLog_.setInterval(5000);
-    timerStrih_.setInterval(500);
-    timer6_.setInterval(500);
-    timerObnovlen_.setInterval(10000);
-    connect(&timer1_, &QTimer::timeout, this, &MainWindow::ClockTick);
-    connect(&timer2_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
-    connect(&timer3_, &QTimer::timeout, this, &MainWindow::HallSaveTick);
+    clockTimer_.setInterval(1000);
+    typedNumberTimer_.setInterval(1500);
+    typedNumberTimer_.setSingleShot(true);
+    hallSaveTimer_.setInterval(30000);
+    reservationTimer_.setInterval(59000);
+    photoLogTimer_.setInterval(5000);
+    barcodeTimer_.setInterval(500);
+    connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::ClockTick);
+    connect(&typedNumberTimer_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
+    connect(&hallSaveTimer_, &QTimer::timeout, this, &MainWindow::HallSaveTick);
 
     buildUi();
     steps_->AttachWindow(windowLink());
@@ -326,7 +324,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
 {
     if (askPassword && !askModePassword(mode))
         return false;
-    timerAnalizDB_.stop();
+    syncTimer_.stop();
     auto& s = ws_->settings;
     const WorkModeId from = ws_->WorkMode;
     // Orders are written while the waiter's mode is still in force: the save step looks at it.
@@ -349,7 +347,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
     if (mode == WorkModeId::Waiter) {
         waiter_->ListView3->setEnabled(true);
         waiter_->OfficeComboBoxOB->setEnabled(true);
-        timerAutoLogout_.stop();
+        autoLogoutTimer_.stop();
         SelectTable(ws_->CurrentTable);
     }
     const bool gauge = mode == WorkModeId::Kitchen && s.flag(S::CheckBox_PokPolosuK);
@@ -359,11 +357,11 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         kitchenGauge_->setRange(0, static_cast<int>(s.integer(S::SpinEdit_AvtoObovKI)));
         kitchenGauge_->setValue(0);
     }
-    timerAnalizDB_.setInterval(SyncIntervalMs(mode, s));
+    syncTimer_.setInterval(SyncIntervalMs(mode, s));
     if (mode == WorkModeId::Waiter)
-        timer3_.start();
+        hallSaveTimer_.start();
     else
-        timer3_.stop();
+        hallSaveTimer_.stop();
     statusPanels_[0]->setText(ModeStatusText(mode));
     setPage(PageOfMode(mode));
     setStatusWidths(mode);
@@ -374,7 +372,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
     }
     // Only the shared database has anything to analyse.
     if (ws_->serverMode())
-        timerAnalizDB_.start();
+        syncTimer_.start();
     return true;
 }
 
@@ -465,7 +463,7 @@ void MainWindow::BuildTableControls()
 
 void MainWindow::SetAutoLogoutInterval(int ms)
 {
-    timerAutoLogout_.setInterval(ms);
+    autoLogoutTimer_.setInterval(ms);
 }
 
 void MainWindow::EnterFullScreen()
@@ -536,10 +534,10 @@ void MainWindow::ApplySettingsToWindow()
         else if (!on)
             t.stop();
     };
-    run(timerBron_, s.flag(S::CheckBox_IspBronStol));
-    timerFotoLog_.setInterval(static_cast<int>(s.integer(S::SpinEdit_FotoLogTimer) * 1000));
-    run(timerFotoLog_, s.flag(S::CheckBox_VestiLog) && s.flag(S::CheckBox_VestiFotoLog) && s.integer(S::RadioBox_FotoLog) == 1);
-    run(timerStrih_, s.flag(S::CheckBox_IspStrih));
+    run(reservationTimer_, s.flag(S::CheckBox_IspBronStol));
+    photoLogTimer_.setInterval(static_cast<int>(s.integer(S::SpinEdit_FotoLogTimer) * 1000));
+    run(photoLogTimer_, s.flag(S::CheckBox_VestiLog) && s.flag(S::CheckBox_VestiFotoLog) && s.integer(S::RadioBox_FotoLog) == 1);
+    run(barcodeTimer_, s.flag(S::CheckBox_IspStrih));
     // 8. touch mode.
     waiter_->setProperty("touch", s.flag(S::CheckBox_IspSensor));
     RowContext ctx;
@@ -604,7 +602,7 @@ bool MainWindow::ApplySettingsPage()
     }
     if (r.borderIconChanged)
         SetFullScreen(ws_->settings.flag(S::CheckBox_BorderIcon));
-    timerAnalizDB_.setInterval(r.refreshIntervalMs);
+    syncTimer_.setInterval(r.refreshIntervalMs);
     kitchenGauge_->setMaximum(r.refreshGaugeMax);
     ApplySettingsToWindow();
     SelectTable(ws_->CurrentTable);
@@ -635,17 +633,17 @@ constexpr S kOrderListColumns[] = {S::Value_ListView3Col0, S::Value_ListView3Col
 WindowLink MainWindow::windowLink()
 {
     WindowLink link;
-    link.pauseSync = [this] { timerAnalizDB_.stop(); };
+    link.pauseSync = [this] { syncTimer_.stop(); };
     link.resumeSync = [this] {
         // Shutdown stops every timer for good.
         if (!shutdownDone_ && SyncAllowed(ws_->serverMode(), ws_->WorkMode, ws_->settings))
-            timerAnalizDB_.start();
+            syncTimer_.start();
     };
     link.setSyncInterval = [this](int seconds) {
-        timerAnalizDB_.setInterval(seconds * 1000 + static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)) * 40);
+        syncTimer_.setInterval(seconds * 1000 + static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)) * 40);
         kitchenGauge_->setMaximum(seconds);
     };
-    link.syncRunning = [this] { return timerAnalizDB_.isActive(); };
+    link.syncRunning = [this] { return syncTimer_.isActive(); };
     link.takeLayout = [this](Settings& s) { takeLayout(s); };
     link.applyLayout = [this](const Settings& s) { applyLayout(s); };
     return link;
@@ -689,14 +687,14 @@ void MainWindow::showEvent(QShowEvent* e)
     if (firstShowDone_)
         return;
     firstShowDone_ = true;
-    timer1_.start();
+    clockTimer_.start();
     RunFirstShowing(*ws_, *steps_);
 }
 
 void MainWindow::stopAllTimers()
 {
-    for (QTimer* t : {&timer1_, &timer2_, &timer3_, &timerAnalizDB_, &timerAutoLogout_, &timerFotoLog_,
-                      &timerObnovlen_, &timerBron_, &timerStrih_, &timer6_})
+    for (QTimer* t : {&clockTimer_, &typedNumberTimer_, &hallSaveTimer_, &syncTimer_, &autoLogoutTimer_, &photoLogTimer_,
+                      &reservationTimer_, &barcodeTimer_})
         t->stop();
 }
 

@@ -125,7 +125,7 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* e)
             auto* ke = static_cast<QKeyEvent*>(e);
             if (type == QEvent::ShortcutOverride) {
                 // Enter ends a typed number instead of starting the barcode entry.
-                if (timer2_.isActive() && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+                if (typedNumberTimer_.isActive() && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
                     e->accept();
                     return true;
                 }
@@ -141,21 +141,21 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* e)
 bool MainWindow::handleWaiterKey(QKeyEvent* e)
 {
     const int key = e->key();
-    if (!timer2_.isActive()) {
+    if (!typedNumberTimer_.isActive()) {
         const bool keypadPlus = key == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier);
         if (key == Qt::Key_Control || key == Qt::Key_PageUp || key == Qt::Key_PageDown || keypadPlus) {
             typed_.Start(TypedKind::Table);
-            timer2_.start();
+            typedNumberTimer_.start();
             return key != Qt::Key_Control;
         }
         if (key == Qt::Key_Shift) {
             typed_.Start(TypedKind::Modifier);
-            timer2_.start();
+            typedNumberTimer_.start();
         }
         return false;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        timer2_.stop();
+        typedNumberTimer_.stop();
         finishTypedEntry();
         return true;
     }
@@ -168,7 +168,7 @@ bool MainWindow::handleWaiterKey(QKeyEvent* e)
 
 void MainWindow::finishTypedEntry()
 {
-    timer2_.stop();
+    typedNumberTimer_.stop();
     const TypedNumber t = typed_.Finish();
     if (t.kind == TypedKind::Table) {
         const int index = TableIndexOfNumber(t.number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
@@ -218,7 +218,7 @@ void MainWindow::ClockTick()
     waiter_->EnableSplitters();
     if (ws_->WorkMode == WorkModeId::Kitchen && kitchenGauge_->isVisible()) {
         gaugeCounter_ = gaugeCounter_ >= 600 ? 0 : gaugeCounter_ + 1;
-        const int left = timerAnalizDB_.isActive() ? timerAnalizDB_.remainingTime() / 1000 : kitchenGauge_->maximum();
+        const int left = syncTimer_.isActive() ? syncTimer_.remainingTime() / 1000 : kitchenGauge_->maximum();
         kitchenGauge_->setValue(std::clamp(left, 0, kitchenGauge_->maximum()));
         kitchenGauge_->setFormat(QStringLiteral("%1  %2").arg(gaugeCounter_).arg(left));
     }

@@ -85,15 +85,15 @@ EstablishmentPanel::EstablishmentPanel(ServerContext ctx, QWidget* parent) : QWi
     connect(list_, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
 
     // Timer6: the first batch after 500 ms, then one every 10 ms, so the window stays responsive.
-    timer6_.setInterval(500);
-    connect(&timer6_, &QTimer::timeout, this, &EstablishmentPanel::deletionTick);
+    deletionTimer_.setInterval(500);
+    connect(&deletionTimer_, &QTimer::timeout, this, &EstablishmentPanel::deletionTick);
 
     refresh();
 }
 
 EstablishmentPanel::~EstablishmentPanel()
 {
-    timer6_.stop();
+    deletionTimer_.stop();
 }
 
 void EstablishmentPanel::setPageAccess(std::function<Settings()> pageSettings,
@@ -231,18 +231,18 @@ void EstablishmentPanel::deleteClicked()
         // Closing the dialog early stops the deletion; what was not deleted stays.
         connect(progress_, &QProgressDialog::canceled, this, [this] { endDeletion(false); });
         progress_->show();
-        timer6_.setInterval(500);
-        timer6_.start();
+        deletionTimer_.setInterval(500);
+        deletionTimer_.start();
     });
 }
 
 void EstablishmentPanel::deletionTick()
 {
     if (!deletion_) {
-        timer6_.stop();
+        deletionTimer_.stop();
         return;
     }
-    timer6_.setInterval(10);
+    deletionTimer_.setInterval(10);
     bool more = false;
     try {
         more = deletion_->step(ctx_.db.connection);
@@ -259,7 +259,7 @@ void EstablishmentPanel::deletionTick()
 
 void EstablishmentPanel::endDeletion(bool completed)
 {
-    timer6_.stop();
+    deletionTimer_.stop();
     if (progress_) {
         progress_->disconnect(this);
         progress_->deleteLater();
