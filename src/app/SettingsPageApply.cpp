@@ -1,5 +1,7 @@
 #include "app/SettingsPageApply.h"
 
+#include "i18n/TextIds.h"
+
 namespace tavlo {
 
 using S = SettingId;
@@ -22,8 +24,7 @@ ApplyResult ApplySettingsPage(Workstation& ws, const Settings& candidate, const 
     if (ctx.serverMode && newCount < ws.settings.integer(S::SpinEdit_KolStolik)) {
         if (const int t = FirstOpenTableAbove(ws.hall, newCount); t >= 0) {
             ws.prompter().ShowNotice(
-                QStringLiteral("Количество столиков не изменено: на столике № %1 есть открытый заказ. "
-                               "Закройте его и повторите.")
+                Tx(kTextTableCountKept)
                     .arg(t + 1),  // the number on the table
                 true);
             ApplyResult r;

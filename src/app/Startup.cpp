@@ -2,7 +2,8 @@
 
 #include "platform/Guarded.h"
 #include "i18n/LanguageIndex.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
+#include "storage/OperationLog.h"
 
 #include <QDir>
 #include <exception>
@@ -20,9 +21,8 @@ bool HasCashClosePassword(const Settings& s)
 
 QString ServerRequiredNotice()
 {
-    return Tx(335) + QStringLiteral(" Работа без сервера запрещена в настройках (\"")
-        + QString::fromUtf8(Settings::Describe(SettingId::CheckBox_ZaprRabProg).caption)
-        + QStringLiteral("\"). Программа будет закрыта.");
+    return Tx(kTextConnectionFailed) + QLatin1Char(' ')
+        + Tx(kTextServerRequired).arg(QString::fromUtf8(Settings::Describe(SettingId::CheckBox_ZaprRabProg).caption));
 }
 
 StartPlan ChooseStartScreen(const Settings& s)
@@ -149,7 +149,7 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
 
 void RunFirstShowing(Workstation& ws, StartupSteps& steps)
 {
-    Guarded("WriteOperationLog", [&] { steps.WriteOperationLog(ws, 1); });
+    Guarded("WriteOperationLog", [&] { steps.WriteOperationLog(ws, kLogCodeProgramStarted); });
     if (ws.SettingsDirty)
         Guarded("SaveSettings", [&] { steps.SaveSettings(ws); });
     Guarded("OpenDevices", [&] { steps.OpenDevices(ws); });
@@ -159,7 +159,7 @@ void RunShutdown(Workstation& ws, StartupSteps& steps)
 {
     // Closing is always allowed; the settings are saved before the window goes.
     Guarded("SaveSettings", [&] { steps.SaveSettings(ws); });
-    Guarded("WriteOperationLog", [&] { steps.WriteOperationLog(ws, 2); });
+    Guarded("WriteOperationLog", [&] { steps.WriteOperationLog(ws, kLogCodeProgramEnded); });
     Guarded("ReleaseDevices", [&] { steps.ReleaseDevices(ws); });
     ws.closing = true;
     Guarded("SaveHallState", [&] { steps.SaveHallState(ws); });

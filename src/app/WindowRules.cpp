@@ -1,5 +1,6 @@
 #include "app/WindowRules.h"
 
+#include "i18n/TextIds.h"
 #include "platform/Version.h"
 #include "staff/Passwords.h"
 
@@ -48,11 +49,11 @@ QString ModeStatusText(WorkModeId mode)
 {
     switch (mode) {
     case WorkModeId::Kitchen:
-        return QStringLiteral("Режим Кухня");
+        return Tx(kTextModeKitchen).trimmed();
     case WorkModeId::CashClose:
-        return QStringLiteral("Закрытие кассы и Отчёты");
+        return Tx(kTextModeCashClose).trimmed();
     case WorkModeId::SettingsMode:
-        return QStringLiteral("Настройки");
+        return Tx(kTextModeSettings).trimmed();
     default:
         return {};
     }
@@ -69,7 +70,7 @@ QString ApplicationTitle(const Settings& s, bool serverMode)
 
 QString KitchenTitle()
 {
-    return QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + QStringLiteral("Кухня") + QStringLiteral("  ");
+    return QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + Tx(kTextKitchen) + QStringLiteral("  ");
 }
 
 const Protection* ProtectionOfMode(WorkModeId mode)
@@ -118,10 +119,10 @@ const char* RowButtonName(RowButton b)
 
 QString RowButtonCaption(RowButton b)
 {
-    static const char* const captions[] = {"Доп. функции",   "Табель",  "Столики",  "Печать Чека",
-                                           "Печать Заказа",  "Отправить Заказ", "Доступ", "Доставка",
-                                           "Дисконтная Карта", "Оплачено"};
-    return QString::fromUtf8(captions[static_cast<int>(b)]);
+    static const int captions[] = {kTextExtraFunctions, kTextTimeSheet, kTextTables,    kTextPrintBill,
+                                   kTextPrintOrder,     kTextSendOrder, kTextAccess,    kTextDelivery,
+                                   kTextDiscountCard,   kTextPaid};
+    return Tx(captions[static_cast<int>(b)]);
 }
 
 namespace {
@@ -231,7 +232,7 @@ QString ClockText(const QDateTime& now, const QString& yearWord)
     QString date = ru.toString(now.date(), QStringLiteral("d MMMM yyyy"));
     if (!yearWord.isEmpty() && yearWord.size() <= 8)
         date += QLatin1Char(' ') + yearWord;
-    return QStringLiteral(" ") + QStringLiteral("Сегодня") + QStringLiteral("  ") + ru.dayName(now.date().dayOfWeek())
+    return QStringLiteral(" ") + Tx(kTextToday) + QStringLiteral("  ") + ru.dayName(now.date().dayOfWeek())
         + QStringLiteral("  ") + date + QStringLiteral("  ") + now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 

@@ -70,7 +70,7 @@ CommandOutcome SkidkM(OrderCommandContext& ctx)
         return CommandOutcome::PasswordRefused;
 
     const std::optional<QString> typed = ctx.host.AskValue(
-        {KeypadMode::Discount, QStringLiteral("Скидка"), Tx(kTextEnterDiscount), QString::number(slot.Skidka)});
+        {KeypadMode::Discount, Tx(kTextDiscount), Tx(kTextEnterDiscount), QString::number(slot.Skidka)});
     if (!typed)
         return CommandOutcome::Cancelled;
     const TypedNumber amount = ReadTyped(*typed, ctx.host);
@@ -92,8 +92,8 @@ CommandOutcome SkidkM(OrderCommandContext& ctx)
     const int percent = static_cast<int>(d);
     slot.Skidka = static_cast<std::uint8_t>(percent);
     StampChanged(slot, ctx.clock);
-    ctx.log.Write(kLogDiscountSet, true, slot.IDZAK, QString::number(percent), QString());
-    ctx.host.ShowOnCustomerDisplay(QStringLiteral("Установлена"), QStringLiteral("Скидка: ") + QString::number(percent));
+    ctx.log.Write(kLogCodeDiscountSet, true, slot.IDZAK, QString::number(percent), QString());
+    ctx.host.ShowOnCustomerDisplay(Tx(kTextSetFeminine), Tx(kTextDiscount) + QStringLiteral(": ") + QString::number(percent));
     ctx.host.RefreshOrderList();
     ctx.host.Beep();
     return CommandOutcome::Applied;
@@ -115,8 +115,8 @@ CommandOutcome ObsluzhM(OrderCommandContext& ctx)
 
     const BillRules rules = BillRules::FromSettings(ctx.settings);
     const std::optional<QString> typed =
-        ctx.host.AskValue({KeypadMode::ServiceCharge, QStringLiteral("Обслуживание"),
-                           QStringLiteral("Введите стоимость за обслуживание:"), MoneyTextLocal(slot.Obsluz, rules.rounding)});
+        ctx.host.AskValue({KeypadMode::ServiceCharge, Tx(kTextServiceCharge),
+                           Tx(kTextEnterServiceCharge), MoneyTextLocal(slot.Obsluz, rules.rounding)});
     if (!typed)
         return CommandOutcome::Cancelled;
     const QString text = typed->trimmed();
@@ -139,12 +139,12 @@ CommandOutcome ObsluzhM(OrderCommandContext& ctx)
 
     const double service = RoundMoney(amount, rules.rounding);
     const QString serviceText = MoneyText(service, rules.rounding);
-    ctx.host.ShowOnCustomerDisplay(QStringLiteral("Установлено"), QStringLiteral("Обслуживание: ") + serviceText);
+    ctx.host.ShowOnCustomerDisplay(Tx(kTextSetNeuter), Tx(kTextServiceCharge) + QStringLiteral(": ") + serviceText);
     slot.Obsluz = service;
     slot.IzmObsl = true;
     StampChanged(slot, ctx.clock);
     // An order not yet in the database has no id to log; the amount stands in for it.
-    ctx.log.Write(kLogServiceSet, true, slot.IDZAK != 0 ? slot.IDZAK : service, serviceText, QString());
+    ctx.log.Write(kLogCodeServiceChargeSet, true, slot.IDZAK != 0 ? slot.IDZAK : service, serviceText, QString());
     ctx.host.RefreshOrderList();
     ctx.host.Beep();
     return CommandOutcome::Applied;

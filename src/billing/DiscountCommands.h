@@ -19,8 +19,8 @@ namespace tavlo {
 
 class Settings;
 
-constexpr int kLogDiscountSet = 40;
-constexpr int kLogServiceSet = 54;
+inline constexpr int kLogCodeDiscountSet = 40;       // "Установлена скидка"
+inline constexpr int kLogCodeServiceChargeSet = 54;  // "Изменение стоимости за обслуживание"
 
 // A password protection: the flag and its two passwords (digits). CheckPassword of the staff
 // module decides.

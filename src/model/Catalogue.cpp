@@ -1,6 +1,6 @@
 #include "model/Catalogue.h"
 
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 
 namespace tavlo {
 
@@ -8,7 +8,7 @@ AListBl ClearDish(bool changed, const LastDishValues& last)
 {
     AListBl dish;
     dish.Blud_Izm = changed;
-    dish.Naim_Bl = Tx(88).trimmed();  // "Новое блюдо"
+    dish.Naim_Bl = Tx(kTextNewDish).trimmed();
     dish.Naim_nBl = dish.Naim_Bl;
     dish.Porciy = last.Porciy;
     dish.Naim_ED = last.Naim_ED;

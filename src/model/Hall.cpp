@@ -1,5 +1,6 @@
 #include "model/Hall.h"
 
+#include "i18n/TextIds.h"
 #include "model/Settings.h"
 
 namespace tavlo {
@@ -64,16 +65,16 @@ QString PrimText(std::uint8_t prim)
 {
     QString out;
     if (prim & PrimServed)
-        out = QStringLiteral("Подано") + QStringLiteral("  ");
+        out = Tx(kTextServed) + QStringLiteral("  ");
     switch (prim & 3) {
     case 1:
-        out += QStringLiteral("Попозже");
+        out += Tx(kTextLater);
         break;
     case 2:
-        out += QStringLiteral("На вынос");
+        out += Tx(kTextTakeAway);
         break;
     case 3:
-        out += QStringLiteral("Попозже") + QStringLiteral(" / ") + QStringLiteral("На вынос");
+        out += Tx(kTextLater) + QStringLiteral(" / ") + Tx(kTextTakeAway);
         break;
     default:
         break;

@@ -1,8 +1,9 @@
 #include "settings/SettingsApply.h"
 
 #include "platform/Prompts.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 #include "staff/Passwords.h"
+#include "storage/OperationLog.h"
 #include "storage/SqlText.h"
 
 #include <QRegularExpression>
@@ -95,9 +96,9 @@ std::vector<std::pair<S, int>> checkEstablishment(const Settings& candidate, boo
 {
     std::vector<std::pair<S, int>> missing;
     if (CleanSqlText(candidate.text(S::Edit_Name_Zavd), serverMode).size() < kMinNameLength)
-        missing.emplace_back(S::Edit_Name_Zavd, 352);
+        missing.emplace_back(S::Edit_Name_Zavd, kTextNoEstablishmentName);
     if (CleanSqlText(candidate.text(S::Edit_Adr_Zavd), serverMode).size() < kMinAddressLength)
-        missing.emplace_back(S::Edit_Adr_Zavd, 1448);
+        missing.emplace_back(S::Edit_Adr_Zavd, kTextNoEstablishmentAddress);
     return missing;
 }
 
@@ -160,7 +161,7 @@ ApplyResult ApplySettings(Settings& current, const Settings& candidate, const Ap
     }
     const bool tableCountChanged =
         candidate.integer(S::SpinEdit_KolStolik) != current.integer(S::SpinEdit_KolStolik);
-    if (tableCountChanged && !ctx.serverMode && !prompter.AskOkCancel(Tx(90))) {
+    if (tableCountChanged && !ctx.serverMode && !prompter.AskOkCancel(Tx(kTextTableCountChanged))) {
         r.outcome = ApplyOutcome::Cancelled;
         return r;
     }
@@ -255,8 +256,8 @@ ApplyResult ApplySettings(Settings& current, const Settings& candidate, const Ap
     if (next.flag(S::CheckBox_RabM))
         r.dedicatedMode = static_cast<int>(next.integer(S::RadioBox_RabM));
     if (next.flag(S::CheckBox_VestiLog) != current.flag(S::CheckBox_VestiLog))
-        r.logEntries.push_back(next.flag(S::CheckBox_VestiLog) ? 4 : 3);
-    r.logEntries.push_back(5);
+        r.logEntries.push_back(next.flag(S::CheckBox_VestiLog) ? kLogCodeLoggingOn : kLogCodeLoggingOff);
+    r.logEntries.push_back(kLogCodeSettingsApplied);
     r.refreshIntervalMs =
         static_cast<int>(next.integer(S::SpinEdit_AvtoObovKI) * 1000 + next.integer(S::SpinEdit_KolStolik) * 40);
     r.refreshGaugeMax = static_cast<int>(next.integer(S::SpinEdit_AvtoObovKI));

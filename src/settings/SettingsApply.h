@@ -33,7 +33,7 @@ struct ApplyResult {
     std::optional<SettingId> focus;
 
     // Side effects for the caller, in force only when outcome is Applied.
-    std::vector<int> logEntries;        // operation-log actions in order (3 or 4, then 5)
+    std::vector<int> logEntries;        // operation-log actions in order (kLogCodeLoggingOff or On, then kLogCodeSettingsApplied)
     bool establishmentChanged = false;  // write names and officials into the current establishment entry
     bool languageChanged = false;       // apply the interface language now
     bool tableCountChanged = false;     // SpinEdit_KolStolik differs: rebuild the hall map

@@ -13,7 +13,12 @@ namespace tavlo {
 
 inline constexpr char kOperationLogFileName[] = "log.tv9";
 inline constexpr char kOperationLogTempName[] = "log.tmp";
-inline constexpr int kLogCodeLoggingOff = 3;
+// Action codes of the entries this program writes itself; other areas name theirs next to them.
+inline constexpr int kLogCodeProgramStarted = 1;   // "Вход в программу"
+inline constexpr int kLogCodeProgramEnded = 2;     // "Выход из программы"
+inline constexpr int kLogCodeLoggingOff = 3;       // "Отключение логирования"
+inline constexpr int kLogCodeLoggingOn = 4;        // "Включение логирования"
+inline constexpr int kLogCodeSettingsApplied = 5;  // "Настройки применены"
 
 struct LogRecord {
     DateTime time = 0;

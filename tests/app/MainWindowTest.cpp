@@ -142,9 +142,9 @@ TEST(MainWindowModes, EachModeSetsPageTitleStatusAndInterval)
         EXPECT_EQ(f.ws().WorkMode, c.mode);
         EXPECT_EQ(f.w->windowTitle(), c.title);
         EXPECT_EQ(f.w->statusText(0), c.status);
-        EXPECT_EQ(f.w->TimerAnalizDB().interval(), c.interval);
-        EXPECT_TRUE(f.w->TimerAnalizDB().isActive());
-        EXPECT_EQ(f.w->Timer3().isActive(), c.mode == WorkModeId::Waiter);
+        EXPECT_EQ(f.w->syncTimer().interval(), c.interval);
+        EXPECT_TRUE(f.w->syncTimer().isActive());
+        EXPECT_EQ(f.w->hallSaveTimer().isActive(), c.mode == WorkModeId::Waiter);
     }
     f.w->OpenMode(WorkModeId::Waiter);
     EXPECT_EQ(f.w->alertWindow()->displayTime(), 20000);
@@ -208,21 +208,21 @@ TEST(MainWindowKeys, TypedTableNumbers)
     // Ctrl, 1, 2 and the timer runs out: the table numbered 12 (index 11).
     f.w->workstation().hall[11].PozZak = 2;
     f.key(Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_TRUE(f.w->Timer2().isActive());
+    EXPECT_TRUE(f.w->typedNumberTimer().isActive());
     f.digit(1);
     f.digit(2);
     EXPECT_EQ(f.ws().CurrentTable, 0);
-    emit f.w->Timer2().timeout({});
+    emit f.w->typedNumberTimer().timeout({});
     EXPECT_EQ(f.ws().CurrentTable, 11);
     EXPECT_EQ(f.ws().CurrentSlot, 2);
-    EXPECT_FALSE(f.w->Timer2().isActive());
+    EXPECT_FALSE(f.w->typedNumberTimer().isActive());
     EXPECT_EQ(f.w->waiterPage()->Label_Stol->text(), QStringLiteral("Заказ столика №12"));
 
     // Ctrl, 4, 0 with 25 tables changes nothing.
     f.key(Qt::Key_Control, Qt::ControlModifier);
     f.digit(4);
     f.digit(0);
-    emit f.w->Timer2().timeout({});
+    emit f.w->typedNumberTimer().timeout({});
     EXPECT_EQ(f.ws().CurrentTable, 11);
 
     // Page Down, 7, Enter ends at once; digits after the entry are ordinary keys.
@@ -230,7 +230,7 @@ TEST(MainWindowKeys, TypedTableNumbers)
     f.digit(7);
     f.key(Qt::Key_Return);
     EXPECT_EQ(f.ws().CurrentTable, 6);
-    EXPECT_FALSE(f.w->Timer2().isActive());
+    EXPECT_FALSE(f.w->typedNumberTimer().isActive());
     f.digit(5);
     EXPECT_FALSE(f.w->typedEntry().active());
 
@@ -245,7 +245,7 @@ TEST(MainWindowKeys, TypedTableNumbers)
     // Outside waiter mode nothing is typed.
     f.w->OpenMode(WorkModeId::Admin);
     f.key(Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_FALSE(f.w->Timer2().isActive());
+    EXPECT_FALSE(f.w->typedNumberTimer().isActive());
 }
 
 TEST(MainWindowKeys, ClickedTableIsTheOneWithThatNumber)
@@ -705,7 +705,7 @@ TEST(MainWindowSettingsFile, LoadHandsLayoutAndSyncIntervalToTheWindowAndPrunesT
     }
     MainWindow& w = f.start();
     ASSERT_EQ(w.currentPage(), Page::Welcome);  // no mode has set its own interval
-    EXPECT_EQ(w.TimerAnalizDB().interval(), 40 * 1000 + 25 * 40);
+    EXPECT_EQ(w.syncTimer().interval(), 40 * 1000 + 25 * 40);
     EXPECT_EQ(w.geometry(), QRect(130, 70, 910, 690));
     EXPECT_EQ(w.waiterPage()->ListView3->columnWidth(1), 211);
     EXPECT_EQ(w.waiterPage()->ListView3->columnWidth(7), 66);
@@ -789,11 +789,11 @@ TEST(MainWindowSettingsFile, SaveRestartsSynchronisationOnlyWhereItIsAllowed)
         w.OpenMode(c.mode);
         for (bool runningBefore : {true, false}) {
             if (runningBefore)
-                w.TimerAnalizDB().start();
+                w.syncTimer().start();
             else
-                w.TimerAnalizDB().stop();
+                w.syncTimer().stop();
             w.SaveSettingsAndData();
-            EXPECT_EQ(w.TimerAnalizDB().isActive(), c.allow && c.mode != WorkModeId::CashClose) << runningBefore;
+            EXPECT_EQ(w.syncTimer().isActive(), c.allow && c.mode != WorkModeId::CashClose) << runningBefore;
         }
     }
 }
@@ -812,11 +812,11 @@ TEST(MainWindowSettingsFile, HallStateIsSavedOnTimer3InServerModeWhileSynchronis
         MainWindow& w = f.start();
         f.ws().settings.setInteger(S::RadioBox_Seti, c.server ? 2 : 0);
         w.OpenMode(WorkModeId::Waiter);
-        ASSERT_TRUE(w.Timer3().isActive());
+        ASSERT_TRUE(w.hallSaveTimer().isActive());
         if (c.syncRunning)
-            w.TimerAnalizDB().start();
+            w.syncTimer().start();
         else
-            w.TimerAnalizDB().stop();
+            w.syncTimer().stop();
         const QString path = f.home.filePath(QString::fromLatin1(kHallStateFileName));
         QFile::remove(path);
         f.ws().hall[2].Prim = QStringLiteral("у окна");

@@ -227,9 +227,9 @@ TEST(Startup, FirstShowingLogsAndOpensDevicesOnce)
     w.show();
     const std::vector<QString> expected{QStringLiteral("log1"), QStringLiteral("devices")};
     EXPECT_EQ(f.steps->trace, expected);
-    EXPECT_TRUE(w.Timer1().isActive());
+    EXPECT_TRUE(w.clockTimer().isActive());
     w.close();
-    EXPECT_FALSE(w.Timer1().isActive());
+    EXPECT_FALSE(w.clockTimer().isActive());
 }
 
 TEST(Startup, ShownSlotIsTheFirstWithLines)
@@ -314,10 +314,10 @@ TEST(Startup, WelcomeClickOpensWaiterModeWithItsTimers)
     MainWindow& w = f.start();
     w.StartWorkFromWelcome();
     EXPECT_EQ(w.currentPage(), Page::Waiter);
-    EXPECT_TRUE(w.Timer3().isActive());
-    EXPECT_EQ(w.TimerAnalizDB().interval(), 10 * 1000 + 25 * 40);
+    EXPECT_TRUE(w.hallSaveTimer().isActive());
+    EXPECT_EQ(w.syncTimer().interval(), 10 * 1000 + 25 * 40);
     w.OpenMode(WorkModeId::Kitchen);
-    EXPECT_FALSE(w.Timer3().isActive());
+    EXPECT_FALSE(w.hallSaveTimer().isActive());
     EXPECT_EQ(w.statusText(0), QStringLiteral("Режим Кухня"));
 }
 

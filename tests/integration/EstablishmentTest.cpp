@@ -310,7 +310,7 @@ TEST_F(Establishments, DeleteRefusesTheCurrentOneADeclineAndAWrongPassword)
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from STOL where ID_ZAV=%1").arg(doomed)), 2);
 }
 
-// The panel drives the batches with Timer6 and stops when its progress dialog is closed.
+// The panel drives the batches with its deletion timer (Timer6) and stops when its progress dialog is closed.
 TEST_F(Establishments, PanelDeletesThroughTimer6AndStopsWhenTheDialogCloses)
 {
     const int doomed = AddDoomed(25, 0);
@@ -321,22 +321,22 @@ TEST_F(Establishments, PanelDeletesThroughTimer6AndStopsWhenTheDialogCloses)
 
     s->prompter.queueAnswer(Answer::Yes);
     panel.button("Button_DB_Udal")->click();
-    ASSERT_TRUE(panel.Timer6().isActive());
-    EXPECT_EQ(panel.Timer6().interval(), 500);
+    ASSERT_TRUE(panel.deletionTimer().isActive());
+    EXPECT_EQ(panel.deletionTimer().interval(), 500);
     ASSERT_NE(panel.progressDialog(), nullptr);
     panel.deletionTick();  // a tick, without waiting
-    EXPECT_EQ(panel.Timer6().interval(), 10);
+    EXPECT_EQ(panel.deletionTimer().interval(), 10);
     EXPECT_EQ(panel.progressDialog()->value(), 40);
     panel.progressDialog()->close();  // the user closes the dialog
-    EXPECT_FALSE(panel.Timer6().isActive());
+    EXPECT_FALSE(panel.deletionTimer().isActive());
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from STOL where ID_ZAV=%1").arg(doomed)), 15);
     EXPECT_EQ(panel.list()->topLevelItemCount(), 2);
 
     s->prompter.queueAnswer(Answer::Yes);
     panel.button("Button_DB_Udal")->click();
-    for (int i = 0; i < 5 && panel.Timer6().isActive(); ++i)
+    for (int i = 0; i < 5 && panel.deletionTimer().isActive(); ++i)
         panel.deletionTick();
-    EXPECT_FALSE(panel.Timer6().isActive());
+    EXPECT_FALSE(panel.deletionTimer().isActive());
     EXPECT_EQ(Count(conn(), QStringLiteral("select count(*) from ZAVED where ID=%1").arg(doomed)), 0);
     EXPECT_EQ(panel.list()->topLevelItemCount(), 1);
 }

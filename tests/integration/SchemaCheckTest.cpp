@@ -152,8 +152,9 @@ TEST(SchemaTool, TakesTheAccountFromFirebirdsVariables)
             EXPECT_FALSE(run.err.contains(QStringLiteral("account required"))) << run.err.toStdString();
         }
         EXPECT_FALSE(run.out.contains(wrong) || run.err.contains(wrong)) << "the password was printed";
-        if (!db.params.password.isEmpty())
+        if (!db.params.password.isEmpty()) {
             EXPECT_FALSE(run.out.contains(db.params.password) || run.err.contains(db.params.password))
                 << "the password was printed";
+        }
     }
 }

@@ -40,8 +40,7 @@ namespace {
 const char* const kPageNames[] = {"TabSheet_Ad_Of", "TabSheet_Nastr", "TabSheet_Zakr_Kass", "TabSheet_Privestv",
                                   "TabSheet_Admin", "TabSheet_Kuhna",  "TabSheet_Stoli"};
 
-const char* const kModeHints[] = {" Режим Администратора ", " Режим Бармена / Официанта ", " Режим Кухня ",
-                                  " Закрытие кассы и Отчёты ", " Настройки "};
+const int kModeHints[] = {kTextModeAdmin, kTextModeWaiter, kTextModeKitchen, kTextModeCashClose, kTextModeSettings};
 
 Page PageOfMode(WorkModeId m)
 {
@@ -62,12 +61,12 @@ Page PageOfMode(WorkModeId m)
 // Report links of the cash-close page and the setting that enables each.
 struct CashLink {
     const char* name;
-    const char* caption;
+    int caption;
 };
 const CashLink kCashLinks[] = {
-    {"Link_UdalBl", "Список удалённых блюд"}, {"Link_StopList", "Отчёт по Стоп-Листу"},
-    {"Link_DK", "По Дисконтным Картам"},       {"Link_Dostavka", "Доставка"},
-    {"Link_Tabel", "Табель"},                  {"Link_Log", "Журнал событий"},
+    {"Link_UdalBl", kTextDeletedDishesReport}, {"Link_StopList", kTextStopListReport},
+    {"Link_DK", kTextDiscountCardsReport},     {"Link_Dostavka", kTextDelivery},
+    {"Link_Tabel", kTextTimeSheet},            {"Link_Log", kTextEventLog},
 };
 
 QFont FontOf(const TFon& f, int minSize)
@@ -89,18 +88,16 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
     , openUrl_([](const QUrl& u) { return QDesktopServices::openUrl(u); })
 {
     setObjectName(QStringLiteral("TAForm1"));
-    timer1_.setInterval(1000);
-    timer2_.setInterval(1500);
-    timer2_.setSingleShot(true);
-    timer3_.setInterval(30000);
-    timerBron_.setInterval(59000);
-    timerFotoLog_.setInterval(5000);
-    timerStrih_.setInterval(500);
-    timer6_.setInterval(500);
-    timerObnovlen_.setInterval(10000);
-    connect(&timer1_, &QTimer::timeout, this, &MainWindow::ClockTick);
-    connect(&timer2_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
-    connect(&timer3_, &QTimer::timeout, this, &MainWindow::HallSaveTick);
+    clockTimer_.setInterval(1000);
+    typedNumberTimer_.setInterval(1500);
+    typedNumberTimer_.setSingleShot(true);
+    hallSaveTimer_.setInterval(30000);
+    reservationTimer_.setInterval(59000);
+    photoLogTimer_.setInterval(5000);
+    barcodeTimer_.setInterval(500);
+    connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::ClockTick);
+    connect(&typedNumberTimer_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
+    connect(&hallSaveTimer_, &QTimer::timeout, this, &MainWindow::HallSaveTick);
 
     buildUi();
     steps_->AttachWindow(windowLink());
@@ -108,7 +105,7 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
 
     // 1. never run from a network share: the files of every workstation would mix.
     if (IsOnNetworkFileSystem(ws_->programFolder())) {
-        ws_->prompter().ShowNotice(QStringLiteral("Запрещено запускать программу с сетевого ресурса."), true);
+        ws_->prompter().ShowNotice(Tx(kTextNetworkStartForbidden), true);
         terminated_ = true;
         return;
     }
@@ -193,8 +190,8 @@ void MainWindow::buildUi()
     modeBar_->setObjectName(QStringLiteral("ToolBarEx1"));
     modeBar_->setMovable(false);
     for (int i = 0; i < 5; ++i) {
-        auto* a = modeBar_->addAction(QString::fromUtf8(kModeHints[i]).trimmed());
-        a->setToolTip(QString::fromUtf8(kModeHints[i]));
+        auto* a = modeBar_->addAction(Tx(kModeHints[i]).trimmed());
+        a->setToolTip(Tx(kModeHints[i]));
         a->setObjectName(QStringLiteral("ModeItem%1").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { OpenMode(static_cast<WorkModeId>(i), true); });
         modeActions_[i] = a;
@@ -205,18 +202,17 @@ void MainWindow::buildUi()
     auto* saveBar = addToolBar(QStringLiteral("ToolBarEx2"));
     saveBar->setObjectName(QStringLiteral("ToolBarEx2"));
     saveBar->setMovable(false);
-    auto* save = saveBar->addAction(QStringLiteral("Сохранить настройки и данные"), this, &MainWindow::SaveSettingsAndData);
-    save->setToolTip(QStringLiteral(" Сохранить настройки и данные "));
+    auto* save = saveBar->addAction(Tx(kTextSaveSettingsAndData).trimmed(), this, &MainWindow::SaveSettingsAndData);
+    save->setToolTip(Tx(kTextSaveSettingsAndData));
     save->setObjectName(QStringLiteral("SaveAll"));
 
     helpBar_ = addToolBar(QStringLiteral("ToolBarEx3"));
     helpBar_->setObjectName(QStringLiteral("ToolBarEx3"));
     helpBar_->setMovable(false);
-    const char* const helpItems[] = {" Открыть инструкцию ", " Написать письмо разработчикам ",
-                                     " Перейти на сайт разработчиков "};
+    const int helpItems[] = {kTextOpenManual, kTextMailDevelopers, kTextDevelopersSite};
     for (int i = 0; i < 3; ++i) {
-        auto* a = helpBar_->addAction(QString::fromUtf8(helpItems[i]).trimmed(), this, [this, i] { OpenHelpItem(i); });
-        a->setToolTip(QString::fromUtf8(helpItems[i]));
+        auto* a = helpBar_->addAction(Tx(helpItems[i]).trimmed(), this, [this, i] { OpenHelpItem(i); });
+        a->setToolTip(Tx(helpItems[i]));
         a->setObjectName(QStringLiteral("HelpItem%1").arg(i));
     }
 
@@ -250,8 +246,8 @@ QWidget* MainWindow::buildWelcomePage()
         QString text;
         int points;
     } lines[] = {{QString::fromLatin1(kProgramTitle), 22},
-                 {Tx(10).isEmpty() ? QStringLiteral("Добро пожаловать") : Tx(10).left(50), 12},
-                 {QStringLiteral("Нажмите, чтобы начать работу"), 12}};
+                 {Tx(kTextWelcome).isEmpty() ? Tx(kTextWelcomeDefault) : Tx(kTextWelcome).left(50), 12},
+                 {Tx(kTextClickToStart), 12}};
     for (const auto& l : lines) {
         auto* label = new QLabel(l.text, page);
         QFont f = label->font();
@@ -273,15 +269,15 @@ QWidget* MainWindow::buildCashPage()
     auto* page = new QWidget;
     auto* lay = new QVBoxLayout(page);
     for (const auto& l : kCashLinks) {
-        auto* b = new QPushButton(QString::fromUtf8(l.caption), page);
+        auto* b = new QPushButton(Tx(l.caption), page);
         b->setObjectName(QString::fromLatin1(l.name));
         b->setFlat(true);
         lay->addWidget(b, 0, Qt::AlignLeft);
         cashLinks_.push_back(b);
     }
-    ochistKass_ = new QPushButton(QStringLiteral("Очистить кассу"), page);
+    ochistKass_ = new QPushButton(Tx(kTextClearCash), page);
     ochistKass_->setObjectName(QStringLiteral("Ochist_Kass"));
-    ochistIstor_ = new QPushButton(QStringLiteral("Очистить историю"), page);
+    ochistIstor_ = new QPushButton(Tx(kTextClearHistory), page);
     ochistIstor_->setObjectName(QStringLiteral("Ochist_Istor"));
     lay->addWidget(ochistKass_, 0, Qt::AlignLeft);
     lay->addWidget(ochistIstor_, 0, Qt::AlignLeft);
@@ -318,7 +314,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
 {
     if (askPassword && !askModePassword(mode))
         return false;
-    timerAnalizDB_.stop();
+    syncTimer_.stop();
     auto& s = ws_->settings;
     const WorkModeId from = ws_->WorkMode;
     // Orders are written while the waiter's mode is still in force: the save step looks at it.
@@ -341,7 +337,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
     if (mode == WorkModeId::Waiter) {
         waiter_->ListView3->setEnabled(true);
         waiter_->OfficeComboBoxOB->setEnabled(true);
-        timerAutoLogout_.stop();
+        autoLogoutTimer_.stop();
         SelectTable(ws_->CurrentTable);
     }
     const bool gauge = mode == WorkModeId::Kitchen && s.flag(S::CheckBox_PokPolosuK);
@@ -351,11 +347,11 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         kitchenGauge_->setRange(0, static_cast<int>(s.integer(S::SpinEdit_AvtoObovKI)));
         kitchenGauge_->setValue(0);
     }
-    timerAnalizDB_.setInterval(SyncIntervalMs(mode, s));
+    syncTimer_.setInterval(SyncIntervalMs(mode, s));
     if (mode == WorkModeId::Waiter)
-        timer3_.start();
+        hallSaveTimer_.start();
     else
-        timer3_.stop();
+        hallSaveTimer_.stop();
     statusPanels_[0]->setText(ModeStatusText(mode));
     setPage(PageOfMode(mode));
     setStatusWidths(mode);
@@ -366,7 +362,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
     }
     // Only the shared database has anything to analyse.
     if (ws_->serverMode())
-        timerAnalizDB_.start();
+        syncTimer_.start();
     return true;
 }
 
@@ -457,7 +453,7 @@ void MainWindow::BuildTableControls()
 
 void MainWindow::SetAutoLogoutInterval(int ms)
 {
-    timerAutoLogout_.setInterval(ms);
+    autoLogoutTimer_.setInterval(ms);
 }
 
 void MainWindow::EnterFullScreen()
@@ -528,10 +524,10 @@ void MainWindow::ApplySettingsToWindow()
         else if (!on)
             t.stop();
     };
-    run(timerBron_, s.flag(S::CheckBox_IspBronStol));
-    timerFotoLog_.setInterval(static_cast<int>(s.integer(S::SpinEdit_FotoLogTimer) * 1000));
-    run(timerFotoLog_, s.flag(S::CheckBox_VestiLog) && s.flag(S::CheckBox_VestiFotoLog) && s.integer(S::RadioBox_FotoLog) == 1);
-    run(timerStrih_, s.flag(S::CheckBox_IspStrih));
+    run(reservationTimer_, s.flag(S::CheckBox_IspBronStol));
+    photoLogTimer_.setInterval(static_cast<int>(s.integer(S::SpinEdit_FotoLogTimer) * 1000));
+    run(photoLogTimer_, s.flag(S::CheckBox_VestiLog) && s.flag(S::CheckBox_VestiFotoLog) && s.integer(S::RadioBox_FotoLog) == 1);
+    run(barcodeTimer_, s.flag(S::CheckBox_IspStrih));
     // 8. touch mode.
     waiter_->setProperty("touch", s.flag(S::CheckBox_IspSensor));
     RowContext ctx;
@@ -544,7 +540,7 @@ void MainWindow::ApplySettingsToWindow()
     refillStaffPicker();
     const bool hints = s.flag(S::PokazHint);
     for (QAction* a : modeBar_->actions())
-        a->setToolTip(hints ? QString::fromUtf8(kModeHints[modeBar_->actions().indexOf(a)]) : QString());
+        a->setToolTip(hints ? Tx(kModeHints[modeBar_->actions().indexOf(a)]) : QString());
     QFont staffFont = waiter_->OfficeComboBoxOB->font();
     staffFont.setPointSize(12);
     waiter_->OfficeComboBoxOB->setFont(staffFont);
@@ -596,7 +592,7 @@ bool MainWindow::ApplySettingsPage()
     }
     if (r.borderIconChanged)
         SetFullScreen(ws_->settings.flag(S::CheckBox_BorderIcon));
-    timerAnalizDB_.setInterval(r.refreshIntervalMs);
+    syncTimer_.setInterval(r.refreshIntervalMs);
     kitchenGauge_->setMaximum(r.refreshGaugeMax);
     ApplySettingsToWindow();
     SelectTable(ws_->CurrentTable);
@@ -627,17 +623,17 @@ constexpr S kOrderListColumns[] = {S::Value_ListView3Col0, S::Value_ListView3Col
 WindowLink MainWindow::windowLink()
 {
     WindowLink link;
-    link.pauseSync = [this] { timerAnalizDB_.stop(); };
+    link.pauseSync = [this] { syncTimer_.stop(); };
     link.resumeSync = [this] {
         // Shutdown stops every timer for good.
         if (!shutdownDone_ && SyncAllowed(ws_->serverMode(), ws_->WorkMode, ws_->settings))
-            timerAnalizDB_.start();
+            syncTimer_.start();
     };
     link.setSyncInterval = [this](int seconds) {
-        timerAnalizDB_.setInterval(seconds * 1000 + static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)) * 40);
+        syncTimer_.setInterval(seconds * 1000 + static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)) * 40);
         kitchenGauge_->setMaximum(seconds);
     };
-    link.syncRunning = [this] { return timerAnalizDB_.isActive(); };
+    link.syncRunning = [this] { return syncTimer_.isActive(); };
     link.takeLayout = [this](Settings& s) { takeLayout(s); };
     link.applyLayout = [this](const Settings& s) { applyLayout(s); };
     return link;
@@ -681,14 +677,14 @@ void MainWindow::showEvent(QShowEvent* e)
     if (firstShowDone_)
         return;
     firstShowDone_ = true;
-    timer1_.start();
+    clockTimer_.start();
     RunFirstShowing(*ws_, *steps_);
 }
 
 void MainWindow::stopAllTimers()
 {
-    for (QTimer* t : {&timer1_, &timer2_, &timer3_, &timerAnalizDB_, &timerAutoLogout_, &timerFotoLog_,
-                      &timerObnovlen_, &timerBron_, &timerStrih_, &timer6_})
+    for (QTimer* t : {&clockTimer_, &typedNumberTimer_, &hallSaveTimer_, &syncTimer_, &autoLogoutTimer_, &photoLogTimer_,
+                      &reservationTimer_, &barcodeTimer_})
         t->stop();
 }
 

@@ -69,13 +69,11 @@ public:
     // Table of the hall becomes the current order.
     void SelectTable(int table) override;
 
-    QTimer& Timer1() { return timer1_; }
-    QTimer& Timer2() { return timer2_; }
-    QTimer& Timer3() { return timer3_; }
-    QTimer& TimerAnalizDB() { return timerAnalizDB_; }
-    QTimer& TimerBron() { return timerBron_; }
-    QTimer& TimerFotoLog() { return timerFotoLog_; }
-    QTimer& TimerStrih() { return timerStrih_; }
+    // The timers tests drive or inspect.
+    QTimer& clockTimer() { return clockTimer_; }
+    QTimer& typedNumberTimer() { return typedNumberTimer_; }
+    QTimer& hallSaveTimer() { return hallSaveTimer_; }
+    QTimer& syncTimer() { return syncTimer_; }
 
     QString statusText(int panel) const;
     int statusPanelWidth(int panel) const;
@@ -86,9 +84,9 @@ public:
     const TypedNumberEntry& typedEntry() const { return typed_; }
     QAction* action(const QString& name) const;
 
-    // Clock tick of Timer1 (also called by tests).
+    // Clock tick of clockTimer_ (also called by tests).
     void ClockTick();
-    // Timer3: the periodic hall-state save of waiter mode (also called by tests).
+    // hallSaveTimer_: the periodic hall-state save of waiter mode (also called by tests).
     void HallSaveTick();
 
 signals:
@@ -160,8 +158,14 @@ private:
     std::function<bool(const QUrl&)> openUrl_;
     TypedNumberEntry typed_;
 
-    QTimer timer1_, timer2_, timer3_, timerAnalizDB_, timerAutoLogout_, timerBron_, timerFotoLog_, timerStrih_,
-        timer6_, timerObnovlen_;
+    QTimer clockTimer_;         // Timer1: status-bar clock and polling, every second
+    QTimer typedNumberTimer_;   // Timer2: ends a typed table or modifier number
+    QTimer hallSaveTimer_;      // Timer3: hall-state save in waiter mode
+    QTimer syncTimer_;          // TimerAnalizDB: synchronisation with the database
+    QTimer autoLogoutTimer_;    // Timer_AutVihStolsI: automatic log-out
+    QTimer reservationTimer_;   // Timer_Bron: reservation marks
+    QTimer photoLogTimer_;      // Timer_FotoLog: camera motion check
+    QTimer barcodeTimer_;       // Timer_Strih: barcode input
     QSize alertSize_;
 };
 

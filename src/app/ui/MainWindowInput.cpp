@@ -3,7 +3,7 @@
 #include "app/WindowRules.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WaiterPage.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 
 #include <QAction>
 #include <algorithm>
@@ -74,17 +74,17 @@ void MainWindow::buildActions()
         });
     }
     // Context menu of the order list; the work behind each item belongs to the order code.
-    const std::pair<const char*, const char*> menu[] = {
-        {"ObsluzhM", "Обслуживание"},
-        {"OtprSoobKyh", "Отправить сообщение на Кухню"},
-        {"OtprSoobBuhg", "Отправить сообщение Бухгалтеру"},
-        {"VvodStrihRuch", "Ввести штрих-код вручную"},
-        {"Dobav_Otdel", "Добавить отдельно"},
-        {"Bron_Stol", "Бронировать столик"},
+    const std::pair<const char*, int> menu[] = {
+        {"ObsluzhM", kTextServiceCharge},
+        {"OtprSoobKyh", kTextMessageToKitchen},
+        {"OtprSoobBuhg", kTextMessageToAccountant},
+        {"VvodStrihRuch", kTextEnterBarcode},
+        {"Dobav_Otdel", kTextAddSeparately},
+        {"Bron_Stol", kTextReserveTable},
     };
     waiter_->ListView3->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const auto& [name, caption] : menu) {
-        auto* a = new QAction(QString::fromUtf8(caption), waiter_->ListView3);
+        auto* a = new QAction(Tx(caption), waiter_->ListView3);
         a->setObjectName(QString::fromLatin1(name));
         waiter_->ListView3->addAction(a);
     }
@@ -116,7 +116,7 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* e)
             auto* ke = static_cast<QKeyEvent*>(e);
             if (type == QEvent::ShortcutOverride) {
                 // Enter ends a typed number instead of starting the barcode entry.
-                if (timer2_.isActive() && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+                if (typedNumberTimer_.isActive() && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
                     e->accept();
                     return true;
                 }
@@ -132,21 +132,21 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* e)
 bool MainWindow::handleWaiterKey(QKeyEvent* e)
 {
     const int key = e->key();
-    if (!timer2_.isActive()) {
+    if (!typedNumberTimer_.isActive()) {
         const bool keypadPlus = key == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier);
         if (key == Qt::Key_Control || key == Qt::Key_PageUp || key == Qt::Key_PageDown || keypadPlus) {
             typed_.Start(TypedKind::Table);
-            timer2_.start();
+            typedNumberTimer_.start();
             return key != Qt::Key_Control;
         }
         if (key == Qt::Key_Shift) {
             typed_.Start(TypedKind::Modifier);
-            timer2_.start();
+            typedNumberTimer_.start();
         }
         return false;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        timer2_.stop();
+        typedNumberTimer_.stop();
         finishTypedEntry();
         return true;
     }
@@ -159,7 +159,7 @@ bool MainWindow::handleWaiterKey(QKeyEvent* e)
 
 void MainWindow::finishTypedEntry()
 {
-    timer2_.stop();
+    typedNumberTimer_.stop();
     const TypedNumber t = typed_.Finish();
     if (t.kind == TypedKind::Table) {
         const int index = TableIndexOfNumber(t.number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
@@ -181,9 +181,7 @@ void MainWindow::assignModifier(int m)
         return;
     const AListModif& mod = modifiers[m - 1];
     if (ws_->serverMode() && mod.ID == 0) {
-        ws_->prompter().ShowNotice(QStringLiteral("Модификатор не может быть присвоен, так как ещё не сохранён в "
-                                                  "Базе Данных. Попробуйте, ещё раз добавить."),
-                                   true);
+        ws_->prompter().ShowNotice(Tx(kTextModifierNotSaved), true);
         Guarded("SaveSettings", [this] { steps_->SaveSettings(*ws_); });
         return;
     }
@@ -205,13 +203,13 @@ void MainWindow::assignModifier(int m)
 void MainWindow::ClockTick()
 {
     ++ticks_;
-    const QString word = Tx(276);
+    const QString word = Tx(kTextYearWord);
     statusPanels_[1]->setText(ClockText(FromDayCount(ws_->clock().LocalNow()), word));
     fitClock();
     waiter_->EnableSplitters();
     if (ws_->WorkMode == WorkModeId::Kitchen && kitchenGauge_->isVisible()) {
         gaugeCounter_ = gaugeCounter_ >= 600 ? 0 : gaugeCounter_ + 1;
-        const int left = timerAnalizDB_.isActive() ? timerAnalizDB_.remainingTime() / 1000 : kitchenGauge_->maximum();
+        const int left = syncTimer_.isActive() ? syncTimer_.remainingTime() / 1000 : kitchenGauge_->maximum();
         kitchenGauge_->setValue(std::clamp(left, 0, kitchenGauge_->maximum()));
         kitchenGauge_->setFormat(QStringLiteral("%1  %2").arg(gaugeCounter_).arg(left));
     }
@@ -251,7 +249,7 @@ void MainWindow::OpenHelpItem(int item)
     case 0: {
         const QString path = ws_->filePath(QString::fromLatin1(kHelpFile));
         if (!QFileInfo::exists(path)) {
-            ws_->prompter().ShowNotice(QStringLiteral("Не найден файл справки ") + QString::fromLatin1(kHelpFile), true);
+            ws_->prompter().ShowNotice(Tx(kTextHelpFileMissing).arg(QString::fromLatin1(kHelpFile)), true);
             return;
         }
         openUrl_(QUrl::fromLocalFile(path));
@@ -262,9 +260,7 @@ void MainWindow::OpenHelpItem(int item)
             ini.value(QStringLiteral("support/email"), QString::fromLatin1(kDefaultSupportMail)).toString();
         // Without a mail program nothing would open and the click would seem lost.
         if (!openUrl_(QUrl(QStringLiteral("mailto:") + address)))
-            ws_->prompter().ShowNotice(
-                QStringLiteral("Не удалось открыть почтовую программу. Напишите разработчикам по адресу ") + address,
-                true);
+            ws_->prompter().ShowNotice(Tx(kTextMailProgramMissing).arg(address), true);
         break;
     }
     case 2:

@@ -5,7 +5,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/WidgetPrompter.h"
 #include "i18n/LanguageIndex.h"
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Termination.h"
 
@@ -26,7 +26,7 @@ namespace {
 // The language named by the first word of a text table's first line, or AnyLanguage.
 QLocale::Language LanguageOfTexts()
 {
-    const QString name = Tx(0).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    const QString name = Tx(kTextLanguageName).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     for (int l = QLocale::C + 1; l <= QLocale::LastLanguage; ++l) {
         const auto lang = static_cast<QLocale::Language>(l);
         if (QLocale::languageToString(lang).compare(name, Qt::CaseInsensitive) == 0)
@@ -96,7 +96,7 @@ int RunProgram(int argc, char** argv)
     // other instance: the start goes on and step 4 says what is wrong.
     SingleInstanceGuard guard(folder);
     if (!guard.acquire() && guard.heldByAnother()) {
-        const QString text = FrameText(QStringLiteral("Программа уже запущена")) + QLatin1Char('\r');
+        const QString text = FrameText(Tx(kTextAlreadyRunning)) + QLatin1Char('\r');
         if (unattended) {
             std::fprintf(stderr, "tavlo: %s\n", qPrintable(text.trimmed()));
         } else {
@@ -122,7 +122,7 @@ int RunProgram(int argc, char** argv)
     }
     // 4. the program keeps its files in its folder: say so when it cannot write there.
     if (!guard.held() || !IsFolderWritable(folder))
-        prompter.ShowNotice(Tx(889) + QLatin1Char('\n') + QDir::toNativeSeparators(folder), true);
+        prompter.ShowNotice(Tx(kTextNeedsAdministrator) + QLatin1Char('\n') + QDir::toNativeSeparators(folder), true);
 
     TerminationWatcher termination([&window] { window.close(); });
     window.show();

@@ -2,6 +2,7 @@
 
 #include "settings/PageRules.h"
 #include "app/ui/WidgetPrompter.h"
+#include "i18n/TextIds.h"
 #include "staff/Passwords.h"
 
 #include <QButtonGroup>
@@ -39,55 +40,55 @@ namespace {
 struct PageInfo {
     SettingsPage page;
     const char* objectName;
-    const char* title;
+    int title;
 };
 const PageInfo kPages[] = {
-    {SettingsPage::Main, "TabSheet_NOsn", " Основные "},
-    {SettingsPage::Receipt, "TabSheet_NChek", "   Чек   "},
-    {SettingsPage::BarWaiter, "TabSheet_NBO", " Бармен / Официант "},
-    {SettingsPage::Kitchen, "TabSheet_Kuhn", " Кухня "},
-    {SettingsPage::DiscountCards, "TabSheet_DK", " Дисконтные Карты "},
-    {SettingsPage::Admin, "TabSheet_NAdm", " Администратор "},
-    {SettingsPage::Database, "TabSheet_BD", " База Данных "},
+    {SettingsPage::Main, "TabSheet_NOsn", kTextTabMain},
+    {SettingsPage::Receipt, "TabSheet_NChek", kTextTabReceipt},
+    {SettingsPage::BarWaiter, "TabSheet_NBO", kTextTabBarWaiter},
+    {SettingsPage::Kitchen, "TabSheet_Kuhn", kTextTabKitchen},
+    {SettingsPage::DiscountCards, "TabSheet_DK", kTextTabDiscountCards},
+    {SettingsPage::Admin, "TabSheet_NAdm", kTextTabAdmin},
+    {SettingsPage::Database, "TabSheet_BD", kTextTabDatabase},
 };
 
 // Groups of a sub-page: each starts at its first setting in catalogue order.
 struct GroupStart {
     S first;
-    const char* title;
+    int title;
 };
 const GroupStart kGroups[] = {
-    {S::OfficeComboBox_lang, "Общие"},
-    {S::Edit_PNLogin, "Почтовые настройки"},
-    {S::Edit_INN_Zavd, "Заведение"},
-    {S::Edit_Dob_DE, "Чек"},
-    {S::ColorButton_K2, "Цвета"},
-    {S::CheckBox_NadbObsluz, "Надбавка за обслуживание"},
-    {S::CheckBox_IfBO, "Работники, столики и клиенты"},
-    {S::CheckBox_VidItogSum, "Список заказа, ввод и возможности"},
-    {S::ColorButton_IPrimKP, "Кухня"},
-    {S::CheckBox_IspDK, "Дисконтные Карты"},
-    {S::CheckBox_ParolA, "Пароли"},
-    {S::ColorButton_K, "Цвета"},
-    {S::CheckBox_HranKas, "История, удалённые блюда, логирование"},
-    {S::CheckBox_RabM, "Рабочее место, отчёты, закрытие дня и Стоп-Лист"},
-    {S::CheckBox_AvtoDobav, "База Данных"},
+    {S::OfficeComboBox_lang, kTextGroupGeneral},
+    {S::Edit_PNLogin, kTextGroupMail},
+    {S::Edit_INN_Zavd, kTextGroupEstablishment},
+    {S::Edit_Dob_DE, kTextGroupReceipt},
+    {S::ColorButton_K2, kTextGroupColours},
+    {S::CheckBox_NadbObsluz, kTextGroupServiceCharge},
+    {S::CheckBox_IfBO, kTextGroupStaffAndTables},
+    {S::CheckBox_VidItogSum, kTextGroupOrderList},
+    {S::ColorButton_IPrimKP, kTextKitchen},
+    {S::CheckBox_IspDK, kTextGroupDiscountCards},
+    {S::CheckBox_ParolA, kTextGroupPasswords},
+    {S::ColorButton_K, kTextGroupColours},
+    {S::CheckBox_HranKas, kTextGroupHistory},
+    {S::CheckBox_RabM, kTextGroupWorkplace},
+    {S::CheckBox_AvtoDobav, kTextGroupDatabase},
 };
 
 // Buttons of settings kept without a control of their own, and the group they join.
 struct ExtraGroup {
     SettingsPage page;
-    const char* title;
+    int title;
     std::vector<S> ids;
 };
 const std::vector<ExtraGroup>& ExtraGroups()
 {
     static const std::vector<ExtraGroup> g = {
-        {SettingsPage::Receipt, "Принтеры",
+        {SettingsPage::Receipt, kTextGroupPrinters,
          {S::Button_PrinterK, S::Button_PrinterB, S::Button_PrinterOf, S::Button_PrinterKs, S::Button_PrinterOb,
           S::Button_PrinterK2, S::Button_PrinterB2, S::Button_PrinterOf2, S::Button_PrinterKs2, S::Button_PrinterOb2}},
-        {SettingsPage::BarWaiter, "Шрифты", {S::ButtonShrTipBl, S::ButtonShrNamBl, S::ButtonShrZakaz, S::ButtonShrItogo}},
-        {SettingsPage::Kitchen, "Шрифты", {S::Button_ShrKuh, S::Button_ShrKuhZ}},
+        {SettingsPage::BarWaiter, kTextGroupFonts, {S::ButtonShrTipBl, S::ButtonShrNamBl, S::ButtonShrZakaz, S::ButtonShrItogo}},
+        {SettingsPage::Kitchen, kTextGroupFonts, {S::Button_ShrKuh, S::Button_ShrKuhZ}},
     };
     return g;
 }
@@ -147,67 +148,69 @@ QString Utf8(const char* s)
 
 QString SettingLabel(SettingId id)
 {
-    static const std::map<S, const char*> own = {
-        {S::Edit_FotoPriv, "Картинка"},
-        {S::Edit_PNLogin, "Логин"},
-        {S::PasswordEdit_PNParol, "Пароль"},
-        {S::Edit_PNHost, "Сервер исходящей почты"},
-        {S::Edit_PNEmail, "Адрес отправителя"},
-        {S::SpinEdit_PNPort, "Порт"},
-        {S::SpinEdit_KolCopChek, "Количество копий чека"},
-        {S::SpinEdit_NomCheta, "Номер счёта"},
-        {S::SpinEdit_PausMChek, "Пауза между чеками, мс"},
-        {S::RadioBox_PorcOtr, "Порция в чеке"},
-        {S::Radio_VibFisReg, "Фискальный регистратор"},
-        {S::RadioBox_Nadb, "Надбавка в"},
-        {S::Radio_MetdRashObs, "Процент надбавки считать"},
-        {S::RadioBox_KolKlik, "Выбор столика по клику"},
-        {S::Radio_VibDispPok, "Дисплей покупателя"},
-        {S::RadioBox_ZakRZak, "Закрывать заказ после"},
-        {S::RadioBox_StolHV, "Расположение заказов"},
-        {S::RadioBox_KolonPorc, "Колонка Порция"},
-        {S::RadioBox_SkidDK, "Скидка"},
-        {S::RadioBox_SbosNarDK, ""},
-        {S::RadioBox_FotoLog, "Фото-логирование"},
-        {S::RadioBox_RabM, ""},
-        {S::RadioBox_ZK, "Отчёт о закрытии кассы"},
-        {S::RadioBox_StopList, "Стоп-Лист"},
-        {S::CheckRadio_NormRascht, "Нормы расхода на порций"},
-        {S::RadioBox_Seti, "Использовать базу данных"},
-        {S::RadioBox_PoluSoob, "Получать сообщения в виде"},
-        {S::Edit_UserBD, "Пользователь"},
-        {S::Password_ParolBD, "Пароль"},
-        {S::Edit_OtchMail, "E-mail"},
-        {S::SpinEdit_NNomCheta, "№"},
-        {S::Edit_Dob_DE, ""},
-        {S::Edit_PoslNadp, ""},
-        {S::SpinEdit_NadbObsluz, ""},
-        {S::Button_PrinterK, "Кухня"},
-        {S::Button_PrinterB, "Бармен"},
-        {S::Button_PrinterOf, "Официант"},
-        {S::Button_PrinterKs, "Кассир"},
-        {S::Button_PrinterOb, "Клиент"},
-        {S::Button_PrinterK2, "Кухня (2)"},
-        {S::Button_PrinterB2, "Бармен (2)"},
-        {S::Button_PrinterOf2, "Официант (2)"},
-        {S::Button_PrinterKs2, "Кассир (2)"},
-        {S::Button_PrinterOb2, "Клиент (2)"},
-        {S::Password_ParolBron, "Пароль"},
-        {S::Edit_FZvukKuh, "Звук 1"},
-        {S::Edit_FZvukKuh2, "Звук 2"},
-        {S::Edit_FZvukKuh3, "Звук 3"},
-        {S::Edit_FZvukKuh4, "Звук 4"},
-        {S::TimeEdit_NachRab, "Начало работы заведения"},
-        {S::TimeEdit_KonRab, "Окончание работы заведения"},
+    constexpr int kNoLabel = -1;  // Tx gives an empty text
+    // kNoLabel: the control shows its own caption or needs none.
+    static const std::map<S, int> own = {
+        {S::Edit_FotoPriv, kTextLabelPicture},
+        {S::Edit_PNLogin, kTextLabelLogin},
+        {S::PasswordEdit_PNParol, kTextLabelPassword},
+        {S::Edit_PNHost, kTextLabelMailServer},
+        {S::Edit_PNEmail, kTextLabelSender},
+        {S::SpinEdit_PNPort, kTextLabelPort},
+        {S::SpinEdit_KolCopChek, kTextLabelBillCopies},
+        {S::SpinEdit_NomCheta, kTextLabelBillNumber},
+        {S::SpinEdit_PausMChek, kTextLabelBillPause},
+        {S::RadioBox_PorcOtr, kTextLabelPortionOnBill},
+        {S::Radio_VibFisReg, kTextLabelFiscalPrinter},
+        {S::RadioBox_Nadb, kTextLabelSurchargeIn},
+        {S::Radio_MetdRashObs, kTextLabelSurchargeBase},
+        {S::RadioBox_KolKlik, kTextLabelTableClick},
+        {S::Radio_VibDispPok, kTextLabelCustomerDisplay},
+        {S::RadioBox_ZakRZak, kTextLabelCloseOrderAfter},
+        {S::RadioBox_StolHV, kTextLabelOrderLayout},
+        {S::RadioBox_KolonPorc, kTextLabelPortionColumn},
+        {S::RadioBox_SkidDK, kTextDiscount},
+        {S::RadioBox_SbosNarDK, kNoLabel},
+        {S::RadioBox_FotoLog, kTextLabelPhotoLog},
+        {S::RadioBox_RabM, kNoLabel},
+        {S::RadioBox_ZK, kTextLabelCashCloseReport},
+        {S::RadioBox_StopList, kTextLabelStopList},
+        {S::CheckRadio_NormRascht, kTextLabelConsumptionNorms},
+        {S::RadioBox_Seti, kTextLabelUseDatabase},
+        {S::RadioBox_PoluSoob, kTextLabelMessagesAs},
+        {S::Edit_UserBD, kTextLabelUser},
+        {S::Password_ParolBD, kTextLabelPassword},
+        {S::Edit_OtchMail, kTextLabelEmail},
+        {S::SpinEdit_NNomCheta, kTextNumberSign},
+        {S::Edit_Dob_DE, kNoLabel},
+        {S::Edit_PoslNadp, kNoLabel},
+        {S::SpinEdit_NadbObsluz, kNoLabel},
+        {S::Button_PrinterK, kTextKitchen},
+        {S::Button_PrinterB, kTextBarman},
+        {S::Button_PrinterOf, kTextWaiter},
+        {S::Button_PrinterKs, kTextCashier},
+        {S::Button_PrinterOb, kTextClient},
+        {S::Button_PrinterK2, kTextKitchen2},
+        {S::Button_PrinterB2, kTextBarman2},
+        {S::Button_PrinterOf2, kTextWaiter2},
+        {S::Button_PrinterKs2, kTextCashier2},
+        {S::Button_PrinterOb2, kTextClient2},
+        {S::Password_ParolBron, kTextLabelPassword},
+        {S::Edit_FZvukKuh, kTextSound1},
+        {S::Edit_FZvukKuh2, kTextSound2},
+        {S::Edit_FZvukKuh3, kTextSound3},
+        {S::Edit_FZvukKuh4, kTextSound4},
+        {S::TimeEdit_NachRab, kTextLabelOpeningTime},
+        {S::TimeEdit_KonRab, kTextLabelClosingTime},
     };
     if (auto it = own.find(id); it != own.end())
-        return Utf8(it->second);
+        return Tx(it->second);
     // The two passwords of a protection.
     for (const auto& p : Protections()) {
         if (p.password1 == id)
-            return QStringLiteral("Пароль 1");
+            return Tx(kTextLabelPassword1);
         if (p.password2 && *p.password2 == id)
-            return QStringLiteral("Пароль 2");
+            return Tx(kTextLabelPassword2);
     }
     return Utf8(Settings::Describe(id).caption);
 }
@@ -226,9 +229,9 @@ SettingsPageView::SettingsPageView(QWidget* parent)
 
     auto* links = new QHBoxLayout;
     links->setObjectName(QStringLiteral("LinkBar1"));
-    auto* skin = new QPushButton(QStringLiteral("Выбор Скина"), this);
+    auto* skin = new QPushButton(Tx(kTextChooseSkin), this);
     skin->setObjectName(QStringLiteral("LinkSkin"));
-    auto* apply = new QPushButton(QStringLiteral("Применить"), this);
+    auto* apply = new QPushButton(Tx(kTextApply), this);
     apply->setObjectName(QStringLiteral("LinkApply"));
     connect(skin, &QPushButton::clicked, this, &SettingsPageView::skinRequested);
     connect(apply, &QPushButton::clicked, this, &SettingsPageView::applyRequested);
@@ -266,7 +269,7 @@ SettingsPageView::SettingsPageView(QWidget* parent)
                 if (!officialsDone.insert(o->role).second)
                     continue;
                 if (!group)
-                    newGroup(Utf8(info.title).trimmed());
+                    newGroup(Tx(info.title).trimmed());
                 auto* row = new QWidget(group);
                 auto* h = new QHBoxLayout(row);
                 h->setContentsMargins(0, 0, 0, 0);
@@ -278,9 +281,9 @@ SettingsPageView::SettingsPageView(QWidget* parent)
             }
             for (const auto& g : kGroups)
                 if (g.first == d.id)
-                    newGroup(Utf8(g.title));
+                    newGroup(Tx(g.title));
             if (!group)
-                newGroup(Utf8(info.title).trimmed());
+                newGroup(Tx(info.title).trimmed());
             if (d.kind == SettingKind::Flag) {
                 form->addRow(buildRow(d, group));
             } else {
@@ -297,7 +300,7 @@ SettingsPageView::SettingsPageView(QWidget* parent)
         for (const auto& extra : ExtraGroups()) {
             if (extra.page != info.page)
                 continue;
-            newGroup(Utf8(extra.title));
+            newGroup(Tx(extra.title));
             for (S id : extra.ids) {
                 const auto& d = Settings::Describe(id);
                 if (IsFontSetting(id))
@@ -309,7 +312,7 @@ SettingsPageView::SettingsPageView(QWidget* parent)
         col->addStretch(1);
         pageColumns_[static_cast<std::size_t>(info.page)] = col;
         scroll->setWidget(content);
-        tabs_->addTab(scroll, Utf8(info.title));
+        tabs_->addTab(scroll, Tx(info.title));
     }
     updateEnabling();
 }
@@ -349,7 +352,7 @@ QWidget* SettingsPageView::buildRow(const SettingDescriptor& d, QWidget* parent)
         }
         h->addWidget(buildControl(vd, row));
         if (value == S::SpinEdit_AutVihStolsI || value == S::SpinEdit_NeSumBlDoZkI || value == S::SpinEdit_ZakrDanSekDK)
-            h->addWidget(new QLabel(QStringLiteral("секунд"), row));
+            h->addWidget(new QLabel(Tx(kTextSeconds), row));
     }
     h->addStretch(1);
     return row;
@@ -385,11 +388,11 @@ QWidget* SettingsPageView::buildControl(const SettingDescriptor& d, QWidget* par
         if (d.id == S::OfficeComboBox_lang) {
             auto* c = new QComboBox(parent);
             for (int i = 0; i <= 15; ++i)
-                c->addItem(i == 0 ? QStringLiteral("Русский") : QStringLiteral("%1").arg(i), i);
+                c->addItem(i == 0 ? Tx(kTextRussian) : QStringLiteral("%1").arg(i), i);
             w = c;
         } else if (d.id == S::FontComboBox_ShriftOtch) {
             auto* c = new QComboBox(parent);
-            c->addItem(QStringLiteral("(по умолчанию)"), -1);
+            c->addItem(Tx(kTextDefaultFont), -1);
             const QStringList families = QFontDatabase::families();
             for (int i = 0; i < families.size(); ++i)
                 c->addItem(families[i], i);

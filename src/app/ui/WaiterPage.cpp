@@ -1,5 +1,7 @@
 #include "app/ui/WaiterPage.h"
 
+#include "i18n/TextIds.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,9 +94,9 @@ WaiterPage::WaiterPage(QWidget* parent)
     ListView3->setObjectName(QStringLiteral("ListView3"));
     ListView3->setRootIsDecorated(false);
     ListView3->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView3->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Порция"),
-                                QStringLiteral("Цена"), QStringLiteral("Кол-во"), QStringLiteral("Сумма"),
-                                QStringLiteral("Примечание"), QStringLiteral("Модификатор")});
+    ListView3->setHeaderLabels({Tx(kTextNumberSign), Tx(kTextName), Tx(kTextPortion),
+                                Tx(kTextPrice), Tx(kTextQuantity), Tx(kTextSum),
+                                Tx(kTextNote), Tx(kTextModifier)});
     ButtonLabel34 = new QLabel;
     ButtonLabel34->setObjectName(QStringLiteral("ButtonLabel34"));
     ButtonLabel34->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

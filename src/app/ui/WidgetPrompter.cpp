@@ -1,6 +1,6 @@
 #include "app/ui/WidgetPrompter.h"
 
-#include "i18n/Texts.h"
+#include "i18n/TextIds.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,8 +15,8 @@ namespace tavlo {
 namespace {
 QString Caption()
 {
-    const QString c = Tx(15);
-    return c.isEmpty() ? QStringLiteral("Внимание") : c;
+    const QString c = Tx(kTextAttention);
+    return c.isEmpty() ? TextTable::Russian().line(kTextAttention) : c;
 }
 
 int Run(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
@@ -31,7 +31,7 @@ void MakeOperationPasswordField(QLineEdit* edit)
     static const QRegularExpression digits(QStringLiteral("^[0-9]{0,20}$"));
     edit->setValidator(new QRegularExpressionValidator(digits, edit));
     edit->setMaxLength(20);
-    edit->setPlaceholderText(QStringLiteral("Не более 20 цифр"));
+    edit->setPlaceholderText(Tx(kTextAtMost20Digits));
 }
 
 QInputDialog* MakePasswordDialog(QWidget* parent, const QString& caption)

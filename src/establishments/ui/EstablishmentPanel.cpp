@@ -32,22 +32,22 @@ EstablishmentPanel::EstablishmentPanel(ServerContext ctx, QWidget* parent) : QWi
     auto* lay = new QVBoxLayout(this);
 
     auto* connectionRow = new QHBoxLayout;
-    auto* check = MakeButton(QStringLiteral("Button_ProvSoed"), QStringLiteral("Проверить соединение"), this);
-    auto* file = MakeButton(QStringLiteral("Button_FileBD"), QStringLiteral("Фаил"), this);
+    auto* check = MakeButton(QStringLiteral("Button_ProvSoed"), Tx(kTextCheckConnection), this);
+    auto* file = MakeButton(QStringLiteral("Button_FileBD"), Tx(kTextFileButton), this);
     connectionRow->addWidget(check);
     connectionRow->addWidget(file);
     connectionRow->addStretch(1);
     lay->addLayout(connectionRow);
 
-    auto* box = new QGroupBox(QStringLiteral("Список заведений"), this);
+    auto* box = new QGroupBox(Tx(kTextEstablishmentList), this);
     box->setCheckable(true);  // the expandable panel: unchecked hides its content
     box->setChecked(true);
     auto* boxLay = new QVBoxLayout(box);
     list_ = new QTreeWidget(box);
     list_->setObjectName(QStringLiteral("ListView_BD"));
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({QStringLiteral("Название предприятия"), QStringLiteral("Название заведения / зала"),
-                            QStringLiteral("ИНН"), QStringLiteral("Адрес")});
+    list_->setHeaderLabels({Tx(kTextCompanyName), Tx(kTextEstablishment),
+                            Tx(kTextTaxNumber), Tx(kTextAddress)});
     boxLay->addWidget(list_, 1);
 
     auto* grid = new QGridLayout;
@@ -61,10 +61,10 @@ EstablishmentPanel::EstablishmentPanel(ServerContext ctx, QWidget* parent) : QWi
     }
     boxLay->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    auto* add = MakeButton(QStringLiteral("Button_DB_Dobav"), QStringLiteral("Добавить"), box);
-    auto* edit = MakeButton(QStringLiteral("Button_DB_Korrk"), QStringLiteral("Редактировать"), box);
-    auto* change = MakeButton(QStringLiteral("Button_DB_Smen"), QStringLiteral("Сменить"), box);
-    auto* del = MakeButton(QStringLiteral("Button_DB_Udal"), QStringLiteral("Удалить"), box);
+    auto* add = MakeButton(QStringLiteral("Button_DB_Dobav"), Tx(kTextAdd), box);
+    auto* edit = MakeButton(QStringLiteral("Button_DB_Korrk"), Tx(kTextEdit), box);
+    auto* change = MakeButton(QStringLiteral("Button_DB_Smen"), Tx(kTextChange), box);
+    auto* del = MakeButton(QStringLiteral("Button_DB_Udal"), Tx(kTextDelete), box);
     for (auto* b : {add, edit, change, del})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -85,15 +85,15 @@ EstablishmentPanel::EstablishmentPanel(ServerContext ctx, QWidget* parent) : QWi
     connect(list_, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
 
     // Timer6: the first batch after 500 ms, then one every 10 ms, so the window stays responsive.
-    timer6_.setInterval(500);
-    connect(&timer6_, &QTimer::timeout, this, &EstablishmentPanel::deletionTick);
+    deletionTimer_.setInterval(500);
+    connect(&deletionTimer_, &QTimer::timeout, this, &EstablishmentPanel::deletionTick);
 
     refresh();
 }
 
 EstablishmentPanel::~EstablishmentPanel()
 {
-    timer6_.stop();
+    deletionTimer_.stop();
 }
 
 void EstablishmentPanel::setPageAccess(std::function<Settings()> pageSettings,
@@ -222,7 +222,7 @@ void EstablishmentPanel::deleteClicked()
             endDeletion(true);
             return;
         }
-        progress_ = new QProgressDialog(QString(), QStringLiteral("Отмена"), 0, 100, this);
+        progress_ = new QProgressDialog(QString(), Tx(kTextCancel), 0, 100, this);
         progress_->setObjectName(QStringLiteral("DeletionProgress"));
         progress_->setAutoClose(false);
         progress_->setAutoReset(false);
@@ -231,18 +231,18 @@ void EstablishmentPanel::deleteClicked()
         // Closing the dialog early stops the deletion; what was not deleted stays.
         connect(progress_, &QProgressDialog::canceled, this, [this] { endDeletion(false); });
         progress_->show();
-        timer6_.setInterval(500);
-        timer6_.start();
+        deletionTimer_.setInterval(500);
+        deletionTimer_.start();
     });
 }
 
 void EstablishmentPanel::deletionTick()
 {
     if (!deletion_) {
-        timer6_.stop();
+        deletionTimer_.stop();
         return;
     }
-    timer6_.setInterval(10);
+    deletionTimer_.setInterval(10);
     bool more = false;
     try {
         more = deletion_->step(ctx_.db.connection);
@@ -259,7 +259,7 @@ void EstablishmentPanel::deletionTick()
 
 void EstablishmentPanel::endDeletion(bool completed)
 {
-    timer6_.stop();
+    deletionTimer_.stop();
     if (progress_) {
         progress_->disconnect(this);
         progress_->deleteLater();

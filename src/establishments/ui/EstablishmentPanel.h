@@ -37,7 +37,7 @@ public:
     // 0 Edit_PREDPR, 1 Edit_ZAVED, 2 Edit_INN, 3 Edit_ADR.
     QLineEdit* edit(int i) const { return edits_[static_cast<std::size_t>(i)]; }
     QPushButton* button(const QString& objectName) const;
-    QTimer& Timer6() { return timer6_; }
+    QTimer& deletionTimer() { return deletionTimer_; }
     QProgressDialog* progressDialog() const { return progress_; }
 
     void addClicked();
@@ -46,7 +46,7 @@ public:
     void deleteClicked();
     void checkConnectionClicked();
     void chooseFileClicked();
-    // One Timer6 tick: the next batch of the running deletion.
+    // One deletionTimer_ tick: the next batch of the running deletion.
     void deletionTick();
 
 signals:
@@ -66,7 +66,7 @@ private:
     ServerContext ctx_;
     QTreeWidget* list_ = nullptr;
     std::array<QLineEdit*, 4> edits_{};
-    QTimer timer6_;
+    QTimer deletionTimer_;  // Timer6: step-wise deletion of an establishment's orders
     QProgressDialog* progress_ = nullptr;
     std::optional<EstablishmentDeletion> deletion_;
     std::function<Settings()> pageSettings_;
