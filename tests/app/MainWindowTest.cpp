@@ -216,7 +216,7 @@ TEST(MainWindowKeys, TypedTableNumbers)
     EXPECT_EQ(f.ws().CurrentTable, 11);
     EXPECT_EQ(f.ws().CurrentSlot, 2);
     EXPECT_FALSE(f.w->typedNumberTimer().isActive());
-    EXPECT_EQ(f.w->waiterPage()->Label_Stol->text(), QStringLiteral("Заказ столика №12"));
+    EXPECT_EQ(f.w->waiterPage()->tableCaption()->text(), QStringLiteral("Заказ столика №12"));
 
     // Ctrl, 4, 0 with 25 tables changes nothing.
     f.key(Qt::Key_Control, Qt::ControlModifier);
@@ -261,7 +261,7 @@ TEST(MainWindowKeys, ClickedTableIsTheOneWithThatNumber)
         ASSERT_NE(button, nullptr) << c.number;
         button->click();
         EXPECT_EQ(f.ws().CurrentTable, c.index) << c.number;
-        EXPECT_EQ(f.w->waiterPage()->Label_Stol->text(), QStringLiteral("Заказ столика №%1").arg(c.number));
+        EXPECT_EQ(f.w->waiterPage()->tableCaption()->text(), QStringLiteral("Заказ столика №%1").arg(c.number));
     }
 }
 
@@ -279,7 +279,7 @@ TEST(MainWindowKeys, TypedModifierGoesToSelectedLines)
     }
     f.w->OpenMode(WorkModeId::Waiter);
     f.w->SelectTable(4);
-    auto* list = f.w->waiterPage()->ListView3;
+    auto* list = f.w->waiterPage()->orderList();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     list->topLevelItem(0)->setSelected(true);
     list->topLevelItem(2)->setSelected(true);
@@ -319,18 +319,18 @@ TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
     f.w->show();
     QCoreApplication::processEvents();
     p->LayoutButtonRow();
-    const int rowWidth = p->Panel_KnopBO->width();
+    const int rowWidth = p->buttonRow()->width();
     ASSERT_GT(rowWidth, 0);
     int shown = 0;
     for (int i = 0; i < kRowButtonCount; ++i) {
         QPushButton* b = p->button(static_cast<RowButton>(i));
-        if (!b->isVisibleTo(p->Panel_KnopBO))
+        if (!b->isVisibleTo(p->buttonRow()))
             continue;
         ++shown;
         EXPECT_EQ(b->width(), rowWidth / 6) << RowButtonName(static_cast<RowButton>(i));
     }
     EXPECT_EQ(shown, 6);
-    EXPECT_FALSE(p->button(RowButton::DobZak)->isVisibleTo(p->Panel_KnopBO));
+    EXPECT_FALSE(p->button(RowButton::DobZak)->isVisibleTo(p->buttonRow()));
 
     // Hiding the pay button gives its share to the others.
     f.ws().settings.setFlag(S::CheckBox_UbrKnOpl, true);
@@ -339,8 +339,8 @@ TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
     EXPECT_TRUE(f.w->ApplySettingsPage());
     QCoreApplication::processEvents();
     p->LayoutButtonRow();
-    EXPECT_FALSE(p->button(RowButton::Oplat)->isVisibleTo(p->Panel_KnopBO));
-    EXPECT_EQ(p->button(RowButton::Stoli)->width(), p->Panel_KnopBO->width() / 5);
+    EXPECT_FALSE(p->button(RowButton::Oplat)->isVisibleTo(p->buttonRow()));
+    EXPECT_EQ(p->button(RowButton::Stoli)->width(), p->buttonRow()->width() / 5);
 }
 
 TEST(MainWindowLayout, ClockAndToolbarItemsFitSmallWindows)
@@ -387,13 +387,13 @@ TEST(MainWindowLayout, GuestPickerAndTotalLabel)
         s.setInteger(S::Value_VisItogo, 60);
     });
     WaiterPage* p = f.w->waiterPage();
-    ASSERT_EQ(p->OfficeComboBox_Klient->count(), 4);
-    EXPECT_EQ(p->OfficeComboBox_Klient->itemText(0), QStringLiteral("  1"));
-    EXPECT_EQ(p->OfficeComboBox_Klient->itemText(3), QStringLiteral("  4"));
-    EXPECT_TRUE(p->OfficeComboBox_Klient->isVisibleTo(p));
-    EXPECT_TRUE(p->ButtonLabel34->isVisibleTo(p));
+    ASSERT_EQ(p->guestPicker()->count(), 4);
+    EXPECT_EQ(p->guestPicker()->itemText(0), QStringLiteral("  1"));
+    EXPECT_EQ(p->guestPicker()->itemText(3), QStringLiteral("  4"));
+    EXPECT_TRUE(p->guestPicker()->isVisibleTo(p));
+    EXPECT_TRUE(p->totalLabel()->isVisibleTo(p));
     EXPECT_EQ(p->totalLabelHeight(), 60);
-    EXPECT_EQ(p->ButtonLabel34->font().pixelSize(), 54);
+    EXPECT_EQ(p->totalLabel()->font().pixelSize(), 54);
 }
 
 TEST(MainWindowSettings, ApplyThroughTheControls)
@@ -416,7 +416,7 @@ TEST(MainWindowSettings, ApplyThroughTheControls)
     EXPECT_EQ(s.integer(S::RadioBox_ZakRZak), 0);
     EXPECT_EQ(s.integer(S::KitchenRoles), 1);
     EXPECT_EQ(s.integer(S::SpinEdit_Klient), 7);
-    EXPECT_EQ(f.w->waiterPage()->OfficeComboBox_Klient->count(), 7);  // views rebuilt
+    EXPECT_EQ(f.w->waiterPage()->guestPicker()->count(), 7);  // views rebuilt
     EXPECT_EQ(f.steps->trace, (std::vector<QString>{QStringLiteral("log5"), QStringLiteral("save-settings")}));
     EXPECT_FALSE(f.settingsFile().isEmpty());
     // The page shows what is in force.
@@ -707,8 +707,8 @@ TEST(MainWindowSettingsFile, LoadHandsLayoutAndSyncIntervalToTheWindowAndPrunesT
     ASSERT_EQ(w.currentPage(), Page::Welcome);  // no mode has set its own interval
     EXPECT_EQ(w.syncTimer().interval(), 40 * 1000 + 25 * 40);
     EXPECT_EQ(w.geometry(), QRect(130, 70, 910, 690));
-    EXPECT_EQ(w.waiterPage()->ListView3->columnWidth(1), 211);
-    EXPECT_EQ(w.waiterPage()->ListView3->columnWidth(7), 66);
+    EXPECT_EQ(w.waiterPage()->orderList()->columnWidth(1), 211);
+    EXPECT_EQ(w.waiterPage()->orderList()->columnWidth(7), 66);
     // The month-old record is gone, today's stays.
     EXPECT_EQ(f.logCodes(), (std::vector<std::int32_t>{8}));
 }
@@ -738,7 +738,7 @@ TEST(MainWindowSettingsFile, SaveTakesTheWindowLayoutAndLogsDishesAndTheCommand)
     f.ws().refs.AListTip = {tip};
 
     w.setGeometry(120, 90, 900, 700);
-    w.waiterPage()->ListView3->setColumnWidth(2, 77);
+    w.waiterPage()->orderList()->setColumnWidth(2, 77);
     w.SaveSettingsAndData();
 
     const auto stored = ReadSettingsFile(f.home.filePath(QStringLiteral("Posl.tv9")));
@@ -749,7 +749,7 @@ TEST(MainWindowSettingsFile, SaveTakesTheWindowLayoutAndLogsDishesAndTheCommand)
               w.geometry());
     EXPECT_EQ(w.geometry(), QRect(120, 90, 900, 700));
     EXPECT_EQ(on.integer(S::Value_ListView3Col2), 77);
-    EXPECT_EQ(on.integer(S::Value_WidthCheckListBox1), w.waiterPage()->PanelTipOB->width());
+    EXPECT_EQ(on.integer(S::Value_WidthCheckListBox1), w.waiterPage()->typePanel()->width());
 
     // Entry 14 for the new dish, 15 for the changed one, each with its name and whole stop-list
     // count; 19 for the command itself.

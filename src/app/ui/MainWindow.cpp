@@ -335,8 +335,8 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         settings_->Show(shown);
     }
     if (mode == WorkModeId::Waiter) {
-        waiter_->ListView3->setEnabled(true);
-        waiter_->OfficeComboBoxOB->setEnabled(true);
+        waiter_->orderList()->setEnabled(true);
+        waiter_->staffPicker()->setEnabled(true);
         autoLogoutTimer_.stop();
         SelectTable(ws_->CurrentTable);
     }
@@ -416,9 +416,9 @@ void MainWindow::SelectTable(int table)
     const int slot = ws_->hall[table].PozZak;
     ws_->CurrentSlot = slot > 9 ? 0 : slot;
     // Tables are shown to people counted from 1.
-    waiter_->Label_Stol->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table + 1));
+    waiter_->tableCaption()->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table + 1));
     // The order list shows the current slot's lines.
-    auto* list = waiter_->ListView3;
+    auto* list = waiter_->orderList();
     list->clear();
     const auto& lines = ws_->currentOrder().PLStol;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -463,7 +463,7 @@ void MainWindow::EnterFullScreen()
 
 void MainWindow::refillStaffPicker()
 {
-    auto* c = waiter_->OfficeComboBoxOB;
+    auto* c = waiter_->staffPicker();
     c->clear();
     for (const auto& ob : ws_->refs.AListOB)
         if (ob.Otvets != 0)  // kitchen staff take no orders
@@ -475,9 +475,9 @@ void MainWindow::ApplySettingsToWindow()
     const Settings& s = ws_->settings;
     ws_->prompter().setSoundEnabled(s.flag(S::IspolZvuk));
     // 1. receipt languages.
-    waiter_->OfficeComboBox_MultiYzik->setVisible(s.flag(S::Panel_IspMultiYzik) && !ws_->refs.AListMYzik.empty());
+    waiter_->languagePicker()->setVisible(s.flag(S::Panel_IspMultiYzik) && !ws_->refs.AListMYzik.empty());
     // 2. table grid.
-    waiter_->Panel_StolBO->setVisible(s.flag(S::Check_PokStoliBO));
+    waiter_->tableGridPanel()->setVisible(s.flag(S::Check_PokStoliBO));
     BuildTableControls();
     waiter_->SetTableGridHeight(static_cast<int>(s.integer(S::Value_HeightPanel_StolBO)));
     // 3. order list context menu.
@@ -493,10 +493,10 @@ void MainWindow::ApplySettingsToWindow()
     for (const auto& [name, on] : menu)
         if (QAction* a = action(QString::fromLatin1(name)))
             a->setVisible(on);
-    waiter_->CheckListBox1->setContextMenuPolicy(s.flag(S::CheckBox_IspEdinMenu) ? Qt::NoContextMenu
+    waiter_->typeList()->setContextMenuPolicy(s.flag(S::CheckBox_IspEdinMenu) ? Qt::NoContextMenu
                                                                                    : Qt::DefaultContextMenu);
     // 4. guest picker: "  1" .. "  n".
-    auto* guests = waiter_->OfficeComboBox_Klient;
+    auto* guests = waiter_->guestPicker();
     guests->setVisible(s.flag(S::CheckBox_Klient));
     guests->clear();
     const int n = static_cast<int>(s.integer(S::SpinEdit_Klient));
@@ -514,7 +514,7 @@ void MainWindow::ApplySettingsToWindow()
     // 6. clearing the till and the history only exists for local files.
     ochistKass_->setVisible(!server);
     ochistIstor_->setVisible(!server);
-    waiter_->ListView3->setStyleSheet(s.flag(S::CheckBox_IspGridLine)
+    waiter_->orderList()->setStyleSheet(s.flag(S::CheckBox_IspGridLine)
                                           ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; }")
                                           : QString());
     // 7. timers.
@@ -533,17 +533,17 @@ void MainWindow::ApplySettingsToWindow()
     RowContext ctx;
     ctx.staffExist = !ws_->refs.AListOB.empty();
     waiter_->SetRowButtons(RowButtonsVisible(s, ctx));
-    waiter_->Edit_Strih->setVisible(s.flag(S::CheckBox_IspStrih));
+    waiter_->barcodeEdit()->setVisible(s.flag(S::CheckBox_IspStrih));
     waiter_->SetTotalLabel(s.flag(S::CheckBox_PokOtdeItogo), static_cast<int>(s.integer(S::Value_VisItogo)));
     // 9. staff picker, hints, list fonts, title.
-    waiter_->OfficeComboBoxOB->setVisible(s.flag(S::Panel_IspDanBO));
+    waiter_->staffPicker()->setVisible(s.flag(S::Panel_IspDanBO));
     refillStaffPicker();
     const bool hints = s.flag(S::PokazHint);
     for (QAction* a : modeBar_->actions())
         a->setToolTip(hints ? Tx(kModeHints[modeBar_->actions().indexOf(a)]) : QString());
-    QFont staffFont = waiter_->OfficeComboBoxOB->font();
+    QFont staffFont = waiter_->staffPicker()->font();
     staffFont.setPointSize(12);
-    waiter_->OfficeComboBoxOB->setFont(staffFont);
+    waiter_->staffPicker()->setFont(staffFont);
     QFont guestFont = guests->font();
     guestFont.setPointSize(14);
     guests->setFont(guestFont);
@@ -551,15 +551,15 @@ void MainWindow::ApplySettingsToWindow()
     const QFont dishFont = FontOf(s.font(S::ButtonShrNamBl), 8);
     const QFont orderFont = FontOf(s.font(S::ButtonShrZakaz), 8);
     const int scrollHeight = 2 * std::max(typeFont.pointSize(), dishFont.pointSize());
-    for (QPushButton* b : waiter_->scrollButtons)
+    for (QPushButton* b : waiter_->scrollButtons())
         b->setFixedHeight(scrollHeight);
     if (s.flag(S::Check_IspFontUmolt)) {
-        for (QWidget* w : std::initializer_list<QWidget*>{waiter_->CheckListBox1, waiter_->ListBox2, waiter_->ListView3})
+        for (QWidget* w : std::initializer_list<QWidget*>{waiter_->typeList(), waiter_->dishList(), waiter_->orderList()})
             w->setFont(QFont());
     } else {
-        waiter_->CheckListBox1->setFont(typeFont);
-        waiter_->ListBox2->setFont(dishFont);
-        waiter_->ListView3->setFont(orderFont);
+        waiter_->typeList()->setFont(typeFont);
+        waiter_->dishList()->setFont(dishFont);
+        waiter_->orderList()->setFont(orderFont);
     }
     RefreshTitle();
     waiter_->LayoutButtonRow();
@@ -652,12 +652,12 @@ void MainWindow::takeLayout(Settings& s) const
     // The panels of the waiter page only have real sizes while it is shown.
     if (!waiter_->isVisible())
         return;
-    const auto sizes = waiter_->SplitterEx->sizes();
+    const auto sizes = waiter_->listsSplitter()->sizes();
     s.setInteger(S::Value_WidthCheckListBox1, sizes.value(0));
     s.setInteger(S::Value_WidthListBox2, sizes.value(1));
     s.setInteger(S::Value_HeightPanel_StolBO, waiter_->tableGridHeight());
     for (int c = 0; c < static_cast<int>(std::size(kOrderListColumns)); ++c)
-        s.setInteger(kOrderListColumns[c], waiter_->ListView3->columnWidth(c));
+        s.setInteger(kOrderListColumns[c], waiter_->orderList()->columnWidth(c));
 }
 
 void MainWindow::applyLayout(const Settings& s)
@@ -668,7 +668,7 @@ void MainWindow::applyLayout(const Settings& s)
     waiter_->SetDishPanelWidth(static_cast<int>(s.integer(S::Value_WidthListBox2)));
     waiter_->SetTableGridHeight(static_cast<int>(s.integer(S::Value_HeightPanel_StolBO)));
     for (int c = 0; c < static_cast<int>(std::size(kOrderListColumns)); ++c)
-        waiter_->ListView3->setColumnWidth(c, static_cast<int>(s.integer(kOrderListColumns[c])));
+        waiter_->orderList()->setColumnWidth(c, static_cast<int>(s.integer(kOrderListColumns[c])));
 }
 
 void MainWindow::showEvent(QShowEvent* e)

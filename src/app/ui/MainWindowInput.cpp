@@ -55,7 +55,7 @@ void MainWindow::buildActions()
     };
     for (int i = 1; i <= 12; ++i)
         add(QStringLiteral("BAction%1").arg(i), QKeySequence(Qt::Key_F1 + i - 1), [this, i] { emit quickKeyPressed(i); });
-    add(QStringLiteral("ActionEnter"), QKeySequence(Qt::Key_Return), [this] { waiter_->Edit_Strih->setFocus(); });
+    add(QStringLiteral("ActionEnter"), QKeySequence(Qt::Key_Return), [this] { waiter_->barcodeEdit()->setFocus(); });
     add(QStringLiteral("ActionVvodStrihRuch"), QKeySequence(Qt::Key_Escape), [this] {
         if (QAction* a = action(QStringLiteral("VvodStrihRuch")); a && a->isVisible())
             a->trigger();
@@ -82,11 +82,11 @@ void MainWindow::buildActions()
         {"Dobav_Otdel", kTextAddSeparately},
         {"Bron_Stol", kTextReserveTable},
     };
-    waiter_->ListView3->setContextMenuPolicy(Qt::ActionsContextMenu);
+    waiter_->orderList()->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const auto& [name, caption] : menu) {
-        auto* a = new QAction(Tx(caption), waiter_->ListView3);
+        auto* a = new QAction(Tx(caption), waiter_->orderList());
         a->setObjectName(QString::fromLatin1(name));
-        waiter_->ListView3->addAction(a);
+        waiter_->orderList()->addAction(a);
     }
 }
 
@@ -175,7 +175,7 @@ void MainWindow::assignModifier(int m)
     const auto& modifiers = ws_->refs.AListModif;
     if (m < 1 || m > static_cast<int>(modifiers.size()))
         return;
-    auto* list = waiter_->ListView3;
+    auto* list = waiter_->orderList();
     const auto selected = list->selectedItems();
     if (selected.isEmpty())
         return;
@@ -220,9 +220,9 @@ void MainWindow::returnFocus()
     if (ws_->WorkMode != WorkModeId::Waiter || ticks_ < 4)
         return;
     if (ws_->settings.flag(S::CheckBox_IspStrih))
-        waiter_->Edit_Strih->setFocus();
+        waiter_->barcodeEdit()->setFocus();
     else
-        waiter_->ListBox2->setFocus();
+        waiter_->dishList()->setFocus();
 }
 
 void MainWindow::layoutWindow()

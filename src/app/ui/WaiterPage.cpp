@@ -50,92 +50,92 @@ WaiterPage::WaiterPage(QWidget* parent)
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
 
-    SplitterExH = new QSplitter(Qt::Vertical, this);
-    SplitterExH->setObjectName(QStringLiteral("SplitterExH"));
-    SplitterExH->setChildrenCollapsible(false);
-    Panel_StolBO = new QWidget;
-    Panel_StolBO->setObjectName(QStringLiteral("Panel_StolBO"));
-    grid_ = new QGridLayout(Panel_StolBO);
+    gridSplitter_ = new QSplitter(Qt::Vertical, this);
+    gridSplitter_->setObjectName(QStringLiteral("SplitterExH"));
+    gridSplitter_->setChildrenCollapsible(false);
+    tableGridPanel_ = new QWidget;
+    tableGridPanel_->setObjectName(QStringLiteral("Panel_StolBO"));
+    grid_ = new QGridLayout(tableGridPanel_);
     grid_->setSpacing(2);
     grid_->setContentsMargins(0, 0, 0, 0);
-    SplitterExH->addWidget(Panel_StolBO);
+    gridSplitter_->addWidget(tableGridPanel_);
 
-    SplitterEx = new QSplitter(Qt::Horizontal);
-    SplitterEx->setObjectName(QStringLiteral("SplitterEx"));
-    SplitterEx->setChildrenCollapsible(false);
-    PanelTipOB = ListPanel(QStringLiteral("PanelTipOB"), CheckListBox1, scrollButtons[0], scrollButtons[1],
+    listsSplitter_ = new QSplitter(Qt::Horizontal);
+    listsSplitter_->setObjectName(QStringLiteral("SplitterEx"));
+    listsSplitter_->setChildrenCollapsible(false);
+    typePanel_ = ListPanel(QStringLiteral("PanelTipOB"), typeList_, scrollButtons_[0], scrollButtons_[1],
                            QStringLiteral("ButtonTipUp"), QStringLiteral("ButtonTipDown"));
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    PanelBlOB = ListPanel(QStringLiteral("PanelBlOB"), ListBox2, scrollButtons[2], scrollButtons[3],
+    typeList_->setObjectName(QStringLiteral("CheckListBox1"));
+    dishPanel_ = ListPanel(QStringLiteral("PanelBlOB"), dishList_, scrollButtons_[2], scrollButtons_[3],
                           QStringLiteral("ButtonBlUp"), QStringLiteral("ButtonBlDown"));
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    SplitterEx->addWidget(PanelTipOB);
-    SplitterEx->addWidget(PanelBlOB);
+    dishList_->setObjectName(QStringLiteral("ListBox2"));
+    listsSplitter_->addWidget(typePanel_);
+    listsSplitter_->addWidget(dishPanel_);
 
     auto* orderPanel = new QWidget;
     orderPanel->setObjectName(QStringLiteral("PanelZakaz"));
     auto* ov = new QVBoxLayout(orderPanel);
     ov->setContentsMargins(0, 0, 0, 0);
-    Label_Stol = new QLabel(orderPanel);
-    Label_Stol->setObjectName(QStringLiteral("Label_Stol"));
-    QFont lf = Label_Stol->font();
+    tableCaption_ = new QLabel(orderPanel);
+    tableCaption_->setObjectName(QStringLiteral("Label_Stol"));
+    QFont lf = tableCaption_->font();
     lf.setPointSize(12);
     lf.setBold(true);
-    Label_Stol->setFont(lf);
-    ov->addWidget(Label_Stol);
-    Edit_Strih = new QLineEdit(orderPanel);
-    Edit_Strih->setObjectName(QStringLiteral("Edit_Strih"));
-    Edit_Strih->hide();
-    ov->addWidget(Edit_Strih);
-    SplitterExH2 = new QSplitter(Qt::Vertical, orderPanel);
-    SplitterExH2->setObjectName(QStringLiteral("SplitterExH2"));
-    SplitterExH2->setChildrenCollapsible(false);
-    ListView3 = new QTreeWidget;
-    ListView3->setObjectName(QStringLiteral("ListView3"));
-    ListView3->setRootIsDecorated(false);
-    ListView3->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView3->setHeaderLabels({Tx(kTextNumberSign), Tx(kTextName), Tx(kTextPortion),
+    tableCaption_->setFont(lf);
+    ov->addWidget(tableCaption_);
+    barcodeEdit_ = new QLineEdit(orderPanel);
+    barcodeEdit_->setObjectName(QStringLiteral("Edit_Strih"));
+    barcodeEdit_->hide();
+    ov->addWidget(barcodeEdit_);
+    totalSplitter_ = new QSplitter(Qt::Vertical, orderPanel);
+    totalSplitter_->setObjectName(QStringLiteral("SplitterExH2"));
+    totalSplitter_->setChildrenCollapsible(false);
+    orderList_ = new QTreeWidget;
+    orderList_->setObjectName(QStringLiteral("ListView3"));
+    orderList_->setRootIsDecorated(false);
+    orderList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    orderList_->setHeaderLabels({Tx(kTextNumberSign), Tx(kTextName), Tx(kTextPortion),
                                 Tx(kTextPrice), Tx(kTextQuantity), Tx(kTextSum),
                                 Tx(kTextNote), Tx(kTextModifier)});
-    ButtonLabel34 = new QLabel;
-    ButtonLabel34->setObjectName(QStringLiteral("ButtonLabel34"));
-    ButtonLabel34->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ButtonLabel34->hide();
-    SplitterExH2->addWidget(ListView3);
-    SplitterExH2->addWidget(ButtonLabel34);
-    ov->addWidget(SplitterExH2, 1);
-    SplitterEx->addWidget(orderPanel);
-    SplitterEx->setStretchFactor(2, 1);
-    SplitterExH->addWidget(SplitterEx);
-    SplitterExH->setStretchFactor(1, 1);
-    v->addWidget(SplitterExH, 1);
+    totalLabel_ = new QLabel;
+    totalLabel_->setObjectName(QStringLiteral("ButtonLabel34"));
+    totalLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalLabel_->hide();
+    totalSplitter_->addWidget(orderList_);
+    totalSplitter_->addWidget(totalLabel_);
+    ov->addWidget(totalSplitter_, 1);
+    listsSplitter_->addWidget(orderPanel);
+    listsSplitter_->setStretchFactor(2, 1);
+    gridSplitter_->addWidget(listsSplitter_);
+    gridSplitter_->setStretchFactor(1, 1);
+    v->addWidget(gridSplitter_, 1);
 
     // Pickers and buttons are placed by hand: their widths follow the row width.
     pickerRow_ = new QWidget(this);
     pickerRow_->setObjectName(QStringLiteral("Panel_Pickers"));
     pickerRow_->setFixedHeight(kPickerHeight);
-    OfficeComboBoxOB = new QComboBox(pickerRow_);
-    OfficeComboBoxOB->setObjectName(QStringLiteral("OfficeComboBoxOB"));
-    OfficeComboBox_Klient = new QComboBox(pickerRow_);
-    OfficeComboBox_Klient->setObjectName(QStringLiteral("OfficeComboBox_Klient"));
-    OfficeComboBox_MultiYzik = new QComboBox(pickerRow_);
-    OfficeComboBox_MultiYzik->setObjectName(QStringLiteral("OfficeComboBox_MultiYzik"));
-    OfficeComboBox_MultiYzik->hide();
+    staffPicker_ = new QComboBox(pickerRow_);
+    staffPicker_->setObjectName(QStringLiteral("OfficeComboBoxOB"));
+    guestPicker_ = new QComboBox(pickerRow_);
+    guestPicker_->setObjectName(QStringLiteral("OfficeComboBox_Klient"));
+    languagePicker_ = new QComboBox(pickerRow_);
+    languagePicker_->setObjectName(QStringLiteral("OfficeComboBox_MultiYzik"));
+    languagePicker_->hide();
     v->addWidget(pickerRow_);
 
-    Panel_KnopBO = new QWidget(this);
-    Panel_KnopBO->setObjectName(QStringLiteral("Panel_KnopBO"));
-    Panel_KnopBO->setFixedHeight(kRowHeight);
+    buttonRow_ = new QWidget(this);
+    buttonRow_->setObjectName(QStringLiteral("Panel_KnopBO"));
+    buttonRow_->setFixedHeight(kRowHeight);
     for (int i = 0; i < kRowButtonCount; ++i) {
         const auto b = static_cast<RowButton>(i);
-        buttons_[i] = new QPushButton(RowButtonCaption(b), Panel_KnopBO);
+        buttons_[i] = new QPushButton(RowButtonCaption(b), buttonRow_);
         buttons_[i]->setObjectName(QString::fromLatin1(RowButtonName(b)));
     }
-    v->addWidget(Panel_KnopBO);
+    v->addWidget(buttonRow_);
 
-    connect(SplitterEx, &QSplitter::splitterMoved, this, &WaiterPage::onMainSplitterMoved);
-    connect(SplitterExH, &QSplitter::splitterMoved, this, &WaiterPage::onGridSplitterMoved);
-    connect(SplitterExH2, &QSplitter::splitterMoved, this, &WaiterPage::onTotalSplitterMoved);
+    connect(listsSplitter_, &QSplitter::splitterMoved, this, &WaiterPage::onMainSplitterMoved);
+    connect(gridSplitter_, &QSplitter::splitterMoved, this, &WaiterPage::onGridSplitterMoved);
+    connect(totalSplitter_, &QSplitter::splitterMoved, this, &WaiterPage::onTotalSplitterMoved);
 }
 
 void WaiterPage::SetRowButtons(const std::array<bool, kRowButtonCount>& visible)
@@ -147,37 +147,37 @@ void WaiterPage::SetRowButtons(const std::array<bool, kRowButtonCount>& visible)
 
 void WaiterPage::LayoutButtonRow()
 {
-    const int rowWidth = Panel_KnopBO->width();
+    const int rowWidth = buttonRow_->width();
     int shown = 0;
     for (auto* b : buttons_)
-        shown += b->isVisibleTo(Panel_KnopBO) ? 1 : 0;
+        shown += b->isVisibleTo(buttonRow_) ? 1 : 0;
     const int w = RowButtonWidth(rowWidth, shown);
     int x = 0;
     for (auto* b : buttons_) {
-        if (!b->isVisibleTo(Panel_KnopBO))
+        if (!b->isVisibleTo(buttonRow_))
             continue;
         b->setGeometry(x, 0, w, kRowHeight);
         x += w;
     }
-    const int guest = OfficeComboBox_Klient->isVisibleTo(pickerRow_) ? kGuestPickerWidth : 0;
+    const int guest = guestPicker_->isVisibleTo(pickerRow_) ? kGuestPickerWidth : 0;
     const int staff = StaffPickerWidth(rowWidth, guest);
-    OfficeComboBoxOB->setGeometry(0, 0, staff, kPickerHeight);
-    OfficeComboBox_Klient->setGeometry(staff, 0, guest, kPickerHeight);
-    OfficeComboBox_MultiYzik->setGeometry(staff + guest, 0, std::max(0, rowWidth - staff - guest), kPickerHeight);
+    staffPicker_->setGeometry(0, 0, staff, kPickerHeight);
+    guestPicker_->setGeometry(staff, 0, guest, kPickerHeight);
+    languagePicker_->setGeometry(staff + guest, 0, std::max(0, rowWidth - staff - guest), kPickerHeight);
     const int items = PickerDropDownItems(window()->height());
-    OfficeComboBoxOB->setMaxVisibleItems(items);
-    const int guests = OfficeComboBox_Klient->count();
-    OfficeComboBox_Klient->setMaxVisibleItems(guests < 25 ? std::max(guests, 1) : items);
+    staffPicker_->setMaxVisibleItems(items);
+    const int guests = guestPicker_->count();
+    guestPicker_->setMaxVisibleItems(guests < 25 ? std::max(guests, 1) : items);
     // Touch scrolling buttons only when the list holds more than fits.
     auto fits = [](QListWidget* list) {
         const int rowH = list->count() ? list->sizeHintForRow(0) : 0;
         return list->count() * rowH <= list->viewport()->height();
     };
     const bool touch = property("touch").toBool();
-    scrollButtons[0]->setVisible(touch && !fits(CheckListBox1));
-    scrollButtons[1]->setVisible(touch && !fits(CheckListBox1));
-    scrollButtons[2]->setVisible(touch && !fits(ListBox2));
-    scrollButtons[3]->setVisible(touch && !fits(ListBox2));
+    scrollButtons_[0]->setVisible(touch && !fits(typeList_));
+    scrollButtons_[1]->setVisible(touch && !fits(typeList_));
+    scrollButtons_[2]->setVisible(touch && !fits(dishList_));
+    scrollButtons_[3]->setVisible(touch && !fits(dishList_));
 }
 
 void WaiterPage::BuildTableGrid(int tableCount)
@@ -191,7 +191,7 @@ void WaiterPage::BuildTableGrid(int tableCount)
     }
     const int columns = std::max(5, std::min(25, (tableCount + 3) / 4));
     for (int t = 1; t <= tableCount; ++t) {
-        auto* b = new QPushButton(QString::number(t), Panel_StolBO);
+        auto* b = new QPushButton(QString::number(t), tableGridPanel_);
         b->setObjectName(QStringLiteral("Stol%1").arg(t));
         b->setMinimumSize(24, 24);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -203,18 +203,18 @@ void WaiterPage::BuildTableGrid(int tableCount)
 
 void WaiterPage::SetTotalLabel(bool shown, int storedHeight)
 {
-    ButtonLabel34->setVisible(shown);
+    totalLabel_->setVisible(shown);
     if (!shown)
         return;
-    const int h = TotalLabelHeight(LimitTotalLabelHeight(storedHeight).size, ListView3->height());
-    QFont f = ButtonLabel34->font();
+    const int h = TotalLabelHeight(LimitTotalLabelHeight(storedHeight).size, orderList_->height());
+    QFont f = totalLabel_->font();
     f.setPixelSize(std::max(1, h * 9 / 10));
     f.setBold(true);
-    ButtonLabel34->setFont(f);
+    totalLabel_->setFont(f);
     totalHeight_ = h;
-    const auto sizes = SplitterExH2->sizes();
+    const auto sizes = totalSplitter_->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    SplitterExH2->setSizes({std::max(0, total - h), h});
+    totalSplitter_->setSizes({std::max(0, total - h), h});
 }
 
 int WaiterPage::totalLabelHeight() const
@@ -225,49 +225,49 @@ int WaiterPage::totalLabelHeight() const
 void WaiterPage::SetTableGridHeight(int h)
 {
     const int limited = LimitTableGridHeight(h, tableCount_).size;
-    auto sizes = SplitterExH->sizes();
+    auto sizes = gridSplitter_->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    SplitterExH->setSizes({limited, std::max(0, total - limited)});
+    gridSplitter_->setSizes({limited, std::max(0, total - limited)});
 }
 
 int WaiterPage::tableGridHeight() const
 {
-    return SplitterExH->sizes().value(0);
+    return gridSplitter_->sizes().value(0);
 }
 
 void WaiterPage::SetTypeListWidth(int w)
 {
-    auto sizes = SplitterEx->sizes();
+    auto sizes = listsSplitter_->sizes();
     const int limited = LimitTypeListWidth(w).size;
     sizes[2] += sizes[0] - limited;
     sizes[0] = limited;
-    SplitterEx->setSizes(sizes);
+    listsSplitter_->setSizes(sizes);
 }
 
 void WaiterPage::SetDishPanelWidth(int w)
 {
-    auto sizes = SplitterEx->sizes();
+    auto sizes = listsSplitter_->sizes();
     const int limited = LimitDishPanelWidth(w).size;
     sizes[2] += sizes[1] - limited;
     sizes[1] = limited;
-    SplitterEx->setSizes(sizes);
+    listsSplitter_->setSizes(sizes);
 }
 
 void WaiterPage::EnableSplitters()
 {
-    for (QSplitter* s : {SplitterEx, SplitterExH, SplitterExH2})
+    for (QSplitter* s : {listsSplitter_, gridSplitter_, totalSplitter_})
         for (int i = 1; i < s->count(); ++i)
             s->handle(i)->setEnabled(true);
 }
 
 void WaiterPage::onMainSplitterMoved(int pos, int index)
 {
-    auto sizes = SplitterEx->sizes();
+    auto sizes = listsSplitter_->sizes();
     const Limited l = index == 1 ? LimitTypeListWidth(sizes[0]) : LimitDishPanelWidth(sizes[1]);
     Q_UNUSED(pos);
     if (l.hit) {
         // The handle rests until the next clock tick, so a drag cannot fight the limit.
-        SplitterEx->handle(index)->setEnabled(false);
+        listsSplitter_->handle(index)->setEnabled(false);
         if (index == 1)
             SetTypeListWidth(l.size);
         else
@@ -280,7 +280,7 @@ void WaiterPage::onGridSplitterMoved(int, int)
 {
     const Limited l = LimitTableGridHeight(tableGridHeight(), tableCount_);
     if (l.hit) {
-        SplitterExH->handle(1)->setEnabled(false);
+        gridSplitter_->handle(1)->setEnabled(false);
         SetTableGridHeight(l.size);
     }
     LayoutButtonRow();
@@ -288,10 +288,10 @@ void WaiterPage::onGridSplitterMoved(int, int)
 
 void WaiterPage::onTotalSplitterMoved(int, int)
 {
-    const int h = SplitterExH2->sizes().value(1);
+    const int h = totalSplitter_->sizes().value(1);
     const Limited l = LimitTotalLabelHeight(h);
     if (l.hit)
-        SplitterExH2->handle(1)->setEnabled(false);
+        totalSplitter_->handle(1)->setEnabled(false);
     SetTotalLabel(true, l.size);
     emit rememberTotalHeight(l.size);
     LayoutButtonRow();

@@ -42,23 +42,22 @@ public:
     // The clock tick gives every splitter back its handle.
     void EnableSplitters();
 
-    QSplitter* SplitterExH = nullptr;   // table grid over the rest
-    QSplitter* SplitterEx = nullptr;    // type list | dish list | order (handles 1 and 2)
-    QSplitter* SplitterExH2 = nullptr;  // order list over the total label
-    QWidget* Panel_StolBO = nullptr;
-    QWidget* PanelTipOB = nullptr;
-    QWidget* PanelBlOB = nullptr;
-    QListWidget* CheckListBox1 = nullptr;
-    QListWidget* ListBox2 = nullptr;
-    QTreeWidget* ListView3 = nullptr;
-    QLabel* Label_Stol = nullptr;
-    QLabel* ButtonLabel34 = nullptr;
-    QWidget* Panel_KnopBO = nullptr;
-    QComboBox* OfficeComboBoxOB = nullptr;
-    QComboBox* OfficeComboBox_Klient = nullptr;
-    QComboBox* OfficeComboBox_MultiYzik = nullptr;
-    QLineEdit* Edit_Strih = nullptr;
-    std::array<QPushButton*, 4> scrollButtons{};  // ButtonTipUp, ButtonTipDown, ButtonBlUp, ButtonBlDown
+    // The controls the window fills (object names as in the form: ListView3 is the order list …).
+    QSplitter* listsSplitter() const { return listsSplitter_; }
+    QWidget* tableGridPanel() const { return tableGridPanel_; }
+    QWidget* typePanel() const { return typePanel_; }
+    QWidget* dishPanel() const { return dishPanel_; }
+    QListWidget* typeList() const { return typeList_; }
+    QListWidget* dishList() const { return dishList_; }
+    QTreeWidget* orderList() const { return orderList_; }
+    QLabel* tableCaption() const { return tableCaption_; }
+    QLabel* totalLabel() const { return totalLabel_; }
+    QWidget* buttonRow() const { return buttonRow_; }
+    QComboBox* staffPicker() const { return staffPicker_; }
+    QComboBox* guestPicker() const { return guestPicker_; }
+    QComboBox* languagePicker() const { return languagePicker_; }
+    QLineEdit* barcodeEdit() const { return barcodeEdit_; }
+    const std::array<QPushButton*, 4>& scrollButtons() const { return scrollButtons_; }  // type and dish list up/down
 
 signals:
     void tableClicked(int number);  // the number on the button, from 1
@@ -73,6 +72,24 @@ private:
     void onTotalSplitterMoved(int pos, int index);
 
     std::array<QPushButton*, kRowButtonCount> buttons_{};
+    QSplitter* gridSplitter_ = nullptr;   // table grid over the rest (SplitterExH)
+    QSplitter* listsSplitter_ = nullptr;  // type list | dish list | order (handles 1 and 2)
+    QSplitter* totalSplitter_ = nullptr;  // order list over the total label (SplitterExH2)
+    QWidget* tableGridPanel_ = nullptr;
+    QWidget* typePanel_ = nullptr;
+    QWidget* dishPanel_ = nullptr;
+    QListWidget* typeList_ = nullptr;
+    QListWidget* dishList_ = nullptr;
+    QTreeWidget* orderList_ = nullptr;
+    QLabel* tableCaption_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+    QWidget* buttonRow_ = nullptr;
+    QComboBox* staffPicker_ = nullptr;
+    QComboBox* guestPicker_ = nullptr;
+    QComboBox* languagePicker_ = nullptr;
+    QLineEdit* barcodeEdit_ = nullptr;
+    std::array<QPushButton*, 4> scrollButtons_{};  // ButtonTipUp, ButtonTipDown, ButtonBlUp, ButtonBlDown
+
     QGridLayout* grid_ = nullptr;
     QWidget* pickerRow_ = nullptr;
     int tableCount_ = 25;
