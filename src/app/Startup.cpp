@@ -73,7 +73,7 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
     // 5. lists (owned by the workstation) and alert windows.
     host.SizeAlertWindows();
     // 6. current records, quick dishes, palette.
-    ws.TopUpQuickDishes();
+    TopUpQuickDishes(ws.quickDishes);
     host.HidePictureListGroup();
     // 7. the hall exists from the workstation's construction: 301 tables, ten cleared slots each.
     // 8. folders.
@@ -113,7 +113,7 @@ StartPlan RunWindowCreation(Workstation& ws, WindowHost& host, StartupSteps& ste
     // 16. camera.
     Guarded("OpenPhotoLogCamera", [&] { steps.OpenPhotoLogCamera(ws); });
     // 17. quick dishes, table controls, hall state, order line names.
-    ws.TopUpQuickDishes();
+    TopUpQuickDishes(ws.quickDishes);
     host.BuildTableControls();
     Guarded("LoadHallState", [&] { steps.LoadHallState(ws); });
     Guarded("RefreshOrderLineNames", [&] { steps.RefreshOrderLineNames(ws); });

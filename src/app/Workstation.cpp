@@ -33,7 +33,7 @@ Workstation::Workstation(QString programFolder, Prompter& prompter, Clock& clock
         for (auto& slot : t.PLStol)
             ClearOrderSlot(slot, true, true, settings);
     }
-    TopUpQuickDishes();
+    TopUpQuickDishes(quickDishes);
     db.ctrlHeld = CtrlHeldNow;
 }
 
@@ -71,11 +71,6 @@ void Workstation::ComputeWorkDay()
     const auto b = WorkDayFor(SharedNow(), open);
     WorkDayStart = b.start;
     WorkDayEnd = b.end;
-}
-
-void Workstation::TopUpQuickDishes()
-{
-    tavlo::TopUpQuickDishes(quickDishes);
 }
 
 SettingsState Workstation::settingsState()

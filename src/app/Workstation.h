@@ -4,6 +4,7 @@
 
 #include "connection/ServerLink.h"
 #include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "settings/SettingsFileRules.h"
 #include "model/Hall.h"
@@ -56,8 +57,8 @@ public:
 
     // Folders (absolute, with a trailing separator as the file code expects).
     QString programFolder() const { return programFolder_; }
-    QString photoFolder() const { return programFolder_ + QStringLiteral("foto/"); }
-    QString photoLogFolder() const { return programFolder_ + QStringLiteral("fotolog/"); }
+    QString photoFolder() const { return programFolder_ + QString::fromLatin1(kPhotoFolderName); }
+    QString photoLogFolder() const { return programFolder_ + QString::fromLatin1(kPhotoLogFolderName); }
     QString filePath(const QString& name) const { return programFolder_ + name; }
 
     // "ID_ZAV=" + establishment id: appended to every query of shared tables.
@@ -89,7 +90,7 @@ public:
     SettingsIo settingsIo();
     // Start-up pruning of the operation log (local-file mode).
     void PruneOperationLog();
-    std::vector<AListStolB> quickDishes;  // always topped up to 12
+    std::vector<AListStolB> quickDishes;  // always topped up to 12 (TopUpQuickDishes)
     AListBl currentDish;                  // dish being edited or added
     AListOB currentStaff;                 // staff member entered into new orders
     std::array<PaletteEntry, kPaletteSize> palette = DefaultPalette();
@@ -101,7 +102,6 @@ public:
     bool HallDirty = false;
     bool closing = false;
 
-    void TopUpQuickDishes();
     // The first staff record becomes the current staff member (none: cleared).
     void MakeFirstStaffCurrent();
     // Start-up step: every table shows its first slot with lines; the current order is table 0's.

@@ -130,15 +130,16 @@ void WorkstationSteps::WriteOperationLog(Workstation& ws, int code)
 }
 void WorkstationSteps::SaveSettings(Workstation& ws)
 {
-    tavlo::SaveSettings(ws, false, FileHooks(ws));
-    ServerContext ctx = ws.serverContext();
-    SaveDatabaseSettings(ctx);
+    saveSettings(ws, false);
 }
 void WorkstationSteps::SaveSettingsByCommand(Workstation& ws)
 {
-    tavlo::SaveSettings(ws, true, FileHooks(ws));
-    ServerContext ctx = ws.serverContext();
-    SaveDatabaseSettings(ctx);
+    saveSettings(ws, true);
+}
+void WorkstationSteps::saveSettings(Workstation& ws, bool logEntry)
+{
+    tavlo::SaveSettings(ws, logEntry, FileHooks(ws));
+    SaveDatabaseSettings(ws.serverContext());
 }
 void WorkstationSteps::CloseDatabase(Workstation& ws)
 {

@@ -24,6 +24,8 @@ public:
 private:
     // The settings file's links to the log, the window and its synchronisation timer.
     SettingsFileHooks FileHooks(Workstation& ws) const;
+    // Posl.tv9 (with log entry 19 when asked) and the login and establishment details.
+    void saveSettings(Workstation& ws, bool logEntry);
     bool SyncRunning() const { return window_.syncRunning && window_.syncRunning(); }
 
     WindowLink window_;

@@ -21,6 +21,10 @@ bool IsOnNetworkFileSystem(const QString& path);
 bool IsFolderWritable(const QString& path);
 
 // The name every instance uses for its lock, so a second start in the same folder finds it.
+// Folders inside the program folder: photos of dishes, staff and cards, and the camera photo log.
+inline constexpr char kPhotoFolderName[] = "foto/";
+inline constexpr char kPhotoLogFolderName[] = "fotolog/";
+
 inline const char* kInstanceMutexName = "89853jkdf902sd894kj54v3";
 
 // Held for the life of the process; a second instance in the same folder fails to acquire it.

@@ -1,6 +1,7 @@
 #include "settings/SettingsFileRules.h"
 
 #include "i18n/TextIds.h"
+#include "platform/ProgramFolder.h"
 #include "settings/SettingsApply.h"
 #include "storage/BinaryIO.h"
 #include "storage/SafeFile.h"
@@ -25,7 +26,7 @@ bool StopListByCount(const Settings& s)
 
 bool PhotoExists(const SettingsIo& io, const QString& name)
 {
-    return !name.isEmpty() && QFileInfo::exists(io.folder + QStringLiteral("foto/") + name);
+    return !name.isEmpty() && QFileInfo::exists(io.folder + QString::fromLatin1(kPhotoFolderName) + name);
 }
 
 constexpr SettingId kQuickKeys[kQuickDishCount] = {
