@@ -181,4 +181,14 @@ inline constexpr int kTextTableCountKept = kTextTableLines + 132;  // "Коли�
 inline constexpr int kTextServerRequired = kTextTableLines + 133;  // "Работа без сервера запрещена в настройках ("%1"). Программа будет закрыта."
 inline constexpr int kTextNumberTooLarge = kTextTableLines + 134;  // %1: the largest amount
 
+// Menu data: database loads, photo files, the menu's file commands (own texts 135..164).
+
+// Menu editors, menu lists, modifiers and the RFID reader (own texts 165..214).
+
+// Hall map: tables, slots, table properties (own texts 215..244).
+
+// Documents: templates, rendering, export, preview, template editor (own texts 245..284).
+
+// Printing and the report framework: printers, report period, report links (own texts 285..324).
+
 }  // namespace tavlo
