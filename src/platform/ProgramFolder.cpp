@@ -72,4 +72,22 @@ bool SingleInstanceGuard::acquire()
     return held_;
 }
 
+QString FileInFolder(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+        return {};
+    if (name.contains(QChar(0)))
+        return {};
+    return folder + name;
+}
+
+bool IsPictureExtension(const QString& extension)
+{
+    static const QStringList kPictures = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                          QStringLiteral(".bmp"), QStringLiteral(".gif")};
+    return kPictures.contains(extension.toLower());
+}
+
 }  // namespace tavlo

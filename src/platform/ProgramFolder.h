@@ -25,6 +25,15 @@ bool IsFolderWritable(const QString& path);
 inline constexpr char kPhotoFolderName[] = "foto/";
 inline constexpr char kPhotoLogFolderName[] = "fotolog/";
 
+// A file name that came from a file or the database, as a path inside `folder` (which ends with a
+// separator): only a bare name is accepted, so nothing is ever read, written or deleted outside
+// that folder. Empty when the name is empty, has a directory part ("/" or "\\"), is "." or "..",
+// or a drive ("C:"). Backslashes count as separators because the names may come from Windows.
+QString FileInFolder(const QString& folder, const QString& name);
+
+// File extensions (lower case, with the dot) a photo may have.
+bool IsPictureExtension(const QString& extension);
+
 inline const char* kInstanceMutexName = "89853jkdf902sd894kj54v3";
 
 // Held for the life of the process; a second instance in the same folder fails to acquire it.

@@ -156,3 +156,26 @@ TEST(SingleInstance, ReadOnlyFolderByPermissionsIsNotAnotherInstance)
     EXPECT_FALSE(guard.heldByAnother());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+TEST(ProgramFolder, FileNamesFromOutsideStayInsideTheFolder)
+{
+    const QString folder = QStringLiteral("/srv/tavlo/foto/");
+    struct Case { const char* name; const char* path; };
+    const Case cases[] = {
+        {"foto15_S.jpg", "/srv/tavlo/foto/foto15_S.jpg"},
+        {"..jpg", "/srv/tavlo/foto/..jpg"},
+        {"", ""},
+        {".", ""},
+        {"..", ""},
+        {"../Posl.tv9", ""},
+        {"/etc/passwd", ""},
+        {"sub/a.jpg", ""},
+        {"..\\..\\a.jpg", ""},
+        {"C:a.jpg", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileInFolder(folder, QString::fromUtf8(c.name)), QString::fromUtf8(c.path)) << c.name;
+    EXPECT_TRUE(IsPictureExtension(QStringLiteral(".JPG")));
+    EXPECT_FALSE(IsPictureExtension(QStringLiteral(".tv9")));
+    EXPECT_FALSE(IsPictureExtension(QString()));
+}
