@@ -9,7 +9,7 @@ std::optional<DishPhotoRow> ReadDishPhotoRow(FbConnection& db, std::int32_t dish
     if (size != 'B' && size != 'M' && size != 'S')
         return std::nullopt;
     const QString letter = QString(QChar::fromLatin1(size));
-    FbQuery q(db, QStringLiteral("select FOTO%1 as PIC, SIZE%1 as LEN, RASSH from BLUDO where ID=?").arg(letter));
+    FbQuery q(db, QStringLiteral("select FOTO%1 as PIC, SIZE%1 as LEN, RASSH from BLUDO where ID=:f0").arg(letter));
     q.bind(0, static_cast<int>(dishId));
     q.open();
     if (q.eof())
@@ -24,7 +24,7 @@ std::optional<DishPhotoRow> ReadDishPhotoRow(FbConnection& db, std::int32_t dish
 QByteArray ReadLargePhoto(FbConnection& db, PhotoTable table, std::int32_t id)
 {
     const char* name = table == PhotoTable::Dish ? "BLUDO" : table == PhotoTable::CardHolder ? "KLSKID" : "OB";
-    FbQuery q(db, QStringLiteral("select ID, FOTOB from %1 where ID=?").arg(QLatin1String(name)));
+    FbQuery q(db, QStringLiteral("select ID, FOTOB from %1 where ID=:f0").arg(QLatin1String(name)));
     q.bind(0, static_cast<int>(id));
     q.open();
     if (q.eof() || q.isNull(QStringLiteral("FOTOB")))
