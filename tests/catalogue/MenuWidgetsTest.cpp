@@ -5,6 +5,7 @@
 #include "catalogue/ui/MenuPanel.h"
 #include "catalogue/ui/ModifiersDialog.h"
 #include "catalogue/ui/TypeEditorDialog.h"
+#include "billing/DiscountCommands.h"
 #include "i18n/TextIds.h"
 
 #include <QApplication>
@@ -357,6 +358,62 @@ TEST_F(ModifierWidgets, AddDeleteDropAndSortThroughTheDialog)
     EXPECT_EQ(list.size(), 3u);
     EXPECT_EQ(d.selectedRow(), 0);
     EXPECT_TRUE(dirty);
+}
+
+}  // namespace
+
+namespace {
+
+// The order screen's keypad stands in as a host answering with a typed text.
+class KeypadHost final : public OrderCommandHost {
+public:
+    QString typed;
+    int asked = 0;
+    bool CheckPassword(const PasswordGuard&) override { return true; }
+    std::optional<QString> AskValue(const ValueRequest& r) override
+    {
+        ++asked;
+        EXPECT_EQ(r.caption, Tx(kTextPermanentDiscount));
+        EXPECT_EQ(r.initial, QStringLiteral("0"));
+        return typed;
+    }
+    void ShowOnCustomerDisplay(const QString&, const QString&) override {}
+    void ShowNotice(const QString&, bool) override {}
+    void StopRefresh() override {}
+    void RestartRefresh(bool) override {}
+    void RefreshOrderList() override {}
+    void Beep() override {}
+};
+
+TEST_F(MenuWidgets, PermanentDiscountButtonSetsEveryDishOfTheSelectedType)
+{
+    KeypadHost host;
+    host.typed = QStringLiteral("150");
+    services.discountHost = &host;
+    MenuPanel panel(services);
+    panel.selectType(1);
+    panel.button(MenuPanel::DiscountCmd)->click();
+    EXPECT_EQ(host.asked, 1);
+    for (const auto& d : refs.AListTip[1].Bludi) {
+        EXPECT_EQ(d.PostSkid, 100);
+        EXPECT_TRUE(d.Blud_Izm);
+    }
+    EXPECT_EQ(refs.AListTip[0].Bludi[0].PostSkid, 0);
+    EXPECT_TRUE(dirty);
+}
+
+TEST_F(MenuWidgets, PhotoViewerSizesToTheMainWindowAndShowsNothingForATinyPicture)
+{
+    QImage big(3000, 2000, QImage::Format_RGB32);
+    big.fill(Qt::yellow);
+    PhotoViewer viewer(big, QStringLiteral("Борщ"), QSize(1024, 768));
+    EXPECT_TRUE(viewer.hasPicture());
+    EXPECT_EQ(viewer.size(), QSize(974, 649));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Борщ"));
+    QImage tiny(9, 40, QImage::Format_RGB32);
+    tiny.fill(Qt::yellow);
+    EXPECT_FALSE(PhotoViewer(tiny, QString(), QSize(1024, 768)).hasPicture());
+    EXPECT_FALSE(PhotoViewer(QImage(), QString(), QSize(1024, 768)).hasPicture());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/ui/WaiterPage.h"
 #include "i18n/TextIds.h"
 #include "platform/ProgramFolder.h"
+#include "storage/FirebirdError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,6 +157,16 @@ void MainWindow::buildUi()
             menuServices_->saveSettings = [this] { Guarded("SaveSettings", [this] { steps_->SaveSettings(*ws_); }); };
             menuServices_->photoFolder = ws_->photoFolder();
             menuServices_->now = [this] { return ws_->SharedNow(); };
+            // A photo that cannot be read is shown as no photo.
+            menuServices_->databasePhoto = [this](std::int32_t id, char size) -> std::optional<DishPhotoRow> {
+                if (!ws_->db.connection.isOpen())
+                    return std::nullopt;
+                try {
+                    return ReadDishPhotoRow(ws_->db.connection, id, size);
+                } catch (const FbError&) {
+                    return std::nullopt;
+                }
+            };
             page = menuPanel_ = new MenuPanel(*menuServices_);
             adminTypeList_ = menuPanel_->typeList();
             connect(menuPanel_, &MenuPanel::menuChanged, this, &MainWindow::refreshWaiterMenu);
