@@ -3,6 +3,8 @@
 #include "platform/Version.h"
 #include "platform/Guarded.h"
 #include "establishments/ui/EstablishmentPanel.h"
+#include "catalogue/ui/MenuPanel.h"
+#include "catalogue/ui/WaiterMenuLists.h"
 
 #include "app/SettingsPageApply.h"
 #include "app/WindowRules.h"
@@ -11,6 +13,7 @@
 #include "app/ui/WaiterPage.h"
 #include "i18n/TextIds.h"
 #include "platform/ProgramFolder.h"
+#include "storage/FirebirdError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,16 +146,34 @@ void MainWindow::buildUi()
             page = buildCashPage();
             break;
         case Page::Admin: {
-            page = new QWidget;
-            auto* lay = new QHBoxLayout(page);
-            auto* types = new QListWidget(page);
-            types->setObjectName(QStringLiteral("ListBox1"));
-            types->setFixedWidth(160);
-            adminTypeList_ = types;
-            lay->addWidget(types);
-            auto* dishes = new QTreeWidget(page);
-            dishes->setObjectName(QStringLiteral("ListView1"));
-            lay->addWidget(dishes, 1);
+            // The database writer of server mode is not wired yet: edits stay in memory and the
+            // settings file in both modes.
+            menuServices_ = std::make_unique<MenuServices>();
+            menuServices_->refs = &ws_->refs;
+            menuServices_->settings = &ws_->settings;
+            menuServices_->prompter = &ws_->prompter();
+            menuServices_->settingsDirty = &ws_->SettingsDirty;
+            menuServices_->serverMode = [this] { return ws_->serverMode(); };
+            menuServices_->saveSettings = [this] { Guarded("SaveSettings", [this] { steps_->SaveSettings(*ws_); }); };
+            menuServices_->photoFolder = ws_->photoFolder();
+            menuServices_->now = [this] { return ws_->SharedNow(); };
+            // A photo that cannot be read is shown as no photo.
+            menuServices_->databasePhoto = [this](std::int32_t id, char size) -> std::optional<DishPhotoRow> {
+                if (!ws_->db.connection.isOpen())
+                    return std::nullopt;
+                try {
+                    return ReadDishPhotoRow(ws_->db.connection, id, size);
+                } catch (const FbError&) {
+                    return std::nullopt;
+                }
+            };
+            page = menuPanel_ = new MenuPanel(*menuServices_);
+            adminTypeList_ = menuPanel_->typeList();
+            connect(menuPanel_, &MenuPanel::menuChanged, this, &MainWindow::refreshWaiterMenu);
+            connect(menuPanel_, &MenuPanel::positionText, this, [this](const QString& t) {
+                if (statusPanels_[2] && ws_->WorkMode == WorkModeId::Admin)
+                    statusPanels_[2]->setText(t);
+            });
             break;
         }
         default:
@@ -182,6 +203,9 @@ void MainWindow::buildUi()
         const int index = TableIndexOfNumber(number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
         if (index >= 0)
             SelectTable(index);
+    });
+    connect(waiter_->typeList(), &QListWidget::currentRowChanged, this, [this](int row) {
+        FillWaiterDishList(waiter_->dishList(), ws_->refs.AListTip, row, ws_->settings);
     });
     connect(waiter_, &WaiterPage::rememberTotalHeight, this,
             [this](int h) { ws_->settings.setInteger(S::Value_VisItogo, h); });
@@ -304,6 +328,12 @@ void MainWindow::StartWorkFromWelcome()
         OpenMode(*mode);
 }
 
+void MainWindow::refreshWaiterMenu()
+{
+    FillWaiterTypeList(waiter_->typeList(), ws_->refs.AListTip);
+    FillWaiterDishList(waiter_->dishList(), ws_->refs.AListTip, waiter_->typeList()->currentRow(), ws_->settings);
+}
+
 bool MainWindow::askModePassword(WorkModeId mode)
 {
     const Protection* p = ProtectionOfMode(mode);
@@ -328,6 +358,8 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
     ws_->WorkMode = mode;
     if (const int ms = AlertDisplayMs(mode, s))
         alert_->setDisplayTime(ms);
+    if (mode == WorkModeId::Admin)
+        menuPanel_->Refresh();
     if (mode == WorkModeId::SettingsMode) {
         ws_->ForceFileModeOptions();
         Settings shown = s;
@@ -335,6 +367,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         settings_->Show(shown);
     }
     if (mode == WorkModeId::Waiter) {
+        refreshWaiterMenu();
         waiter_->orderList()->setEnabled(true);
         waiter_->staffPicker()->setEnabled(true);
         autoLogoutTimer_.stop();

@@ -26,6 +26,8 @@ class AlertWindow;
 class SettingsPageView;
 class EstablishmentPanel;
 class WaiterPage;
+class MenuPanel;
+struct MenuServices;
 
 // Pages of PageControl1.
 enum class Page : int {
@@ -78,6 +80,7 @@ public:
     QString statusText(int panel) const;
     int statusPanelWidth(int panel) const;
     WaiterPage* waiterPage() const { return waiter_; }
+    MenuPanel* menuPanel() const { return menuPanel_; }
     SettingsPageView* settingsPage() const { return settings_; }
     EstablishmentPanel* establishmentPanel() const { return establishments_; }
     AlertWindow* alertWindow() const { return alert_; }
@@ -152,6 +155,9 @@ private:
     EstablishmentPanel* establishments_ = nullptr;
     AlertWindow* alert_ = nullptr;
     QWidget* adminTypeList_ = nullptr;
+    std::unique_ptr<MenuServices> menuServices_;  // what the menu panel and dialogs use of the workstation
+    MenuPanel* menuPanel_ = nullptr;
+    void refreshWaiterMenu();
     std::vector<QPushButton*> cashLinks_;
     QPushButton* ochistKass_ = nullptr;
     QPushButton* ochistIstor_ = nullptr;
