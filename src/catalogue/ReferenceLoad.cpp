@@ -74,6 +74,25 @@ void LoadStaff(const ServerContext& ctx, ReferenceData& refs, const QString& pho
     }
 }
 
+void LoadCardHolders(const ServerContext& ctx, ReferenceData& refs, const QString& photoFolder)
+{
+    const bool photosFromDb = ctx.settings.flag(S::CheckBox_FotoBD);
+    const std::optional<int> zav = ctx.settings.flag(S::CheckBox_EdinBDDK)
+                                       ? std::nullopt
+                                       : std::optional<int>(CurrentEstablishment(ctx.settings));
+    refs.AListKlSkid = ReadCardHolders(ctx.db.connection, zav);
+    for (AListKlSkid& k : refs.AListKlSkid) {
+        if (photosFromDb || k.Foto.size() <= 4 || FileInFolder(photoFolder, k.Foto).isEmpty() ||
+            FolderFileExists(photoFolder, k.Foto))
+            continue;
+        const QByteArray photo = ReadBlob(ctx.db.connection, "KLSKID", "FOTOB", k.ID);
+        if (photo.size() < kSmallestFile)
+            k.Foto.clear();
+        else
+            WriteFolderFile(photoFolder, k.Foto, photo);
+    }
+}
+
 void RefreshQuickDishes(const ServerContext& ctx, std::vector<AListStolB>& quickDishes)
 {
     for (AListStolB& line : quickDishes) {
@@ -153,7 +172,8 @@ void LoadReferenceData(const ServerContext& ctx, ReferenceData& refs, std::vecto
 
     if (options.withCatalogue)
         LoadCatalogue(MenuSourceOf(ctx), refs);
-    // The card holders' full load belongs to the discount cards and is not part of this load yet.
+    if (options.withCards)
+        LoadCardHolders(ctx, refs, photoFolder);
 
     for (const UnitRow& u : ReadUnits(db))
         refs.AListEdIzm.push_back(AListEdIzm{u.ID, u.NAME});

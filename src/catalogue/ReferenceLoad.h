@@ -17,7 +17,7 @@ struct ReferenceLoadOptions {
 };
 
 // Every list of the establishment in turn: establishments, kitchen stations (with their ticket
-// layout files), the menu, units, modifiers, staff (with missing photos), deletion reasons,
+// layout files), the menu, the card holders (with missing photos), units, modifiers, staff (with missing photos), deletion reasons,
 // discount levels, the quick keys, reservations and deliveries when those are used, receipt
 // languages (with flags and layouts) and their dish names. Each list is emptied before it is
 // filled, so loading twice gives the same lists. Files named by the database are written into

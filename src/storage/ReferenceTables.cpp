@@ -116,6 +116,37 @@ std::vector<AListDost> ReadOpenDeliveries(FbConnection& db)
     return out;
 }
 
+std::vector<AListKlSkid> ReadCardHolders(FbConnection& db, std::optional<int> establishmentId)
+{
+    std::vector<AListKlSkid> out;
+    QString sql = QStringLiteral("select ID, DATS, DAT_IZM, FIO, ADRES, EMAIL, TEL, KOD, FOTO, SKIDKA, DR, AVANS, SUMMA, "
+                                 "UTOGSM, RAS from KLSKID where (UDAL_DT is null)");
+    if (establishmentId)
+        sql += QStringLiteral(" and ID_ZAVED=") + SqlNumber(*establishmentId);
+    FbQuery q(db, sql + QStringLiteral(" order by ID"));
+    for (q.open(); !q.eof(); q.next()) {
+        AListKlSkid k;
+        k.ID = q.asInt(QStringLiteral("ID"));
+        k.DatS = q.asDouble(QStringLiteral("DATS"));
+        k.DAT_IZM = q.asDouble(QStringLiteral("DAT_IZM"));
+        k.FIO = q.asString(QStringLiteral("FIO"));
+        k.Adres = q.asString(QStringLiteral("ADRES"));
+        k.Email = q.asString(QStringLiteral("EMAIL"));
+        k.Tel = q.asString(QStringLiteral("TEL"));
+        k.Kod = q.asString(QStringLiteral("KOD"));
+        k.Foto = q.asString(QStringLiteral("FOTO"));
+        k.Skidka = ByteOf(q.asInt(QStringLiteral("SKIDKA")));
+        k.DR = q.asInt(QStringLiteral("DR"));
+        k.Avans = q.asDouble(QStringLiteral("AVANS"));
+        k.Summa = q.asDouble(QStringLiteral("SUMMA"));
+        k.UtogSm = q.asDouble(QStringLiteral("UTOGSM"));
+        k.DatRas = q.asInt(QStringLiteral("RAS"));
+        k.Izm = false;
+        out.push_back(std::move(k));
+    }
+    return out;
+}
+
 std::vector<LanguageRow> ReadReceiptLanguages(FbConnection& db, int establishmentId)
 {
     std::vector<LanguageRow> out;

@@ -34,6 +34,9 @@ std::vector<AListBron> ReadReservations(FbConnection& db, int establishmentId);
 // Deliveries of the orders still open.
 std::vector<AListDost> ReadOpenDeliveries(FbConnection& db);
 
+// Card holders not deleted, of one establishment or (nullopt) of all; Izm false.
+std::vector<AListKlSkid> ReadCardHolders(FbConnection& db, std::optional<int> establishmentId);
+
 struct LanguageRow {
     AListMYzik language;  // ID and IDbd from ID, Izm false
     DateTime DCHEK = 0;

@@ -313,6 +313,21 @@ TEST_F(CatalogueData, ReferenceLoadAtStartUpFillsTheListsAndTwiceGivesNoDuplicat
     Exec(c, QStringLiteral("insert into KUH (ID, ID_ZAV, NAME, POZ, NCHEK) values (1, 1, 'Горячий цех', 1, '../escape.fr3')"));
     Exec(c, QStringLiteral("insert into OB (ID, ID_ZAV, NAME, OTV, POZ) values (1, 1, 'Анна', 2, 1)"));
     Exec(c, QStringLiteral("insert into OB (ID, ID_ZAV, NAME, OTV, POZ) values (2, 1, 'Директор', 4, 2)"));
+    // Staff photos kept in the database: a real one is written to the photo folder, a stub clears the name.
+    FbQuery photo(c, QStringLiteral("insert into OB (ID, ID_ZAV, NAME, OTV, POZ, FOTO, FOTOB) values (:f0, 1, :f1, 2, :f0, :f2, :f3)"));
+    photo.bind(0, 3);
+    photo.bind(1, QStringLiteral("Борис"));
+    photo.bind(2, QStringLiteral("boris.jpg"));
+    photo.bind(3, QByteArray(300, 'j'));
+    photo.execute();
+    photo.bind(0, 4);
+    photo.bind(1, QStringLiteral("Вера"));
+    photo.bind(2, QStringLiteral("vera.jpg"));
+    photo.bind(3, QByteArray(100, 'j'));
+    photo.execute();
+    Exec(c, QStringLiteral("insert into KLSKID (ID, ID_ZAVED, FIO, KOD, SKIDKA) values (1, 1, 'Иванов', '123', 5)"));
+    Exec(c, QStringLiteral("insert into KLSKID (ID, ID_ZAVED, FIO, KOD, SKIDKA) values (2, 2, 'Петров', '456', 7)"));
+    Exec(c, QStringLiteral("insert into KLSKID (ID, ID_ZAVED, FIO, KOD, UDAL_DT) values (3, 1, 'Удалён', '789', 46000)"));
     Exec(c, QStringLiteral("insert into NARSKID (ID, ID_ZAVED, SUMMA, SKIDKA) values (1, 1, 5000, 10)"));
     Exec(c, QStringLiteral("insert into NARSKID (ID, ID_ZAVED, SUMMA, SKIDKA) values (2, 1, 1000, 5)"));
     Exec(c, QStringLiteral("insert into UDALBL (ID, PRIM) values (1, 'Отказ')"));
@@ -327,8 +342,14 @@ TEST_F(CatalogueData, ReferenceLoadAtStartUpFillsTheListsAndTwiceGivesNoDuplicat
     ASSERT_TRUE(ConnectAndFindEstablishment(ws.serverContext()));  // through the workstation's loader
     ASSERT_EQ(ws.refs.AListTip.size(), 2u);
     EXPECT_EQ(ws.refs.AListModif, (std::vector<AListModif>{{2, QStringLiteral("Без лука")}, {1, QStringLiteral("Острое")}}));
-    ASSERT_EQ(ws.refs.AListOB.size(), 1u);
+    ASSERT_EQ(ws.refs.AListOB.size(), 3u);
     EXPECT_EQ(ws.refs.AListOB[0].Naim_OB, QStringLiteral("Анна"));
+    EXPECT_EQ(ws.refs.AListOB[1].Foto, QStringLiteral("boris.jpg"));
+    EXPECT_EQ(QFileInfo(ws.photoFolder() + QStringLiteral("boris.jpg")).size(), 300);
+    EXPECT_EQ(ws.refs.AListOB[2].Foto, QString());
+    // One card base for every establishment (the default); deleted holders stay out.
+    ASSERT_EQ(ws.refs.AListKlSkid.size(), 2u);
+    EXPECT_EQ(ws.refs.AListKlSkid[1].Skidka, 7);
     ASSERT_EQ(ws.refs.DiscountLevels.size(), 2u);
     EXPECT_EQ(ws.refs.DiscountLevels[0].Summa, 1000);
     ASSERT_EQ(ws.refs.AListPrimUdalBl.size(), 1u);
