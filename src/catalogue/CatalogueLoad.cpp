@@ -7,6 +7,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tavlo {
 
@@ -132,6 +133,9 @@ void LoadCatalogue(const MenuSource& src, ReferenceData& refs)
         index.insert(r.ID, refs.AListTip.size());
         refs.AListTip.push_back(TypeFromRow(r));
     }
+    // Each type's dishes by position (ties by id, as every load gives them).
+    std::sort(dishRows.begin(), dishRows.end(),
+              [](const DishRow& a, const DishRow& b) { return std::tie(a.POZ, a.ID) < std::tie(b.POZ, b.ID); });
     for (const DishRow& r : dishRows) {
         const auto it = index.constFind(r.typeId);
         if (it != index.constEnd())

@@ -30,7 +30,8 @@ AListTip TypeFromRow(const TypeRow& row);
 // when the row says there is one, and the picture is fetched when it is shown.
 AListBl DishFromRow(const DishRow& row, const Settings& s);
 
-// Empties the type list and fills it with one statement for all dishes; SeenMenuStamp = the
+// Empties the type list and fills it with one statement for all dishes, ordered here by type
+// and dish position; SeenMenuStamp = the
 // shared time taken before the first read.
 void LoadCatalogue(const MenuSource& src, ReferenceData& refs);
 // Types and dishes changed since `since`: deleted ones removed, changed ones refilled and moved to

@@ -133,8 +133,7 @@ std::vector<DishRow> ReadMenuDishes(FbConnection& db, const QString& menuFilter)
                           QStringLiteral(" from BLUDO join TIP on BLUDO.ID_TIP=TIP.ID"
                                          " left join EDIZM on BLUDO.EDIZM=EDIZM.IDED where") +
                           menuFilter +
-                          QStringLiteral("(TIP.UDAL_DT is null) and TIP.POZ>0 and (BLUDO.UDAL_DT is null)"
-                                         " order by TIP.POZ, TIP.ID, BLUDO.POZ, BLUDO.ID"),
+                          QStringLiteral("(TIP.UDAL_DT is null) and TIP.POZ>0 and (BLUDO.UDAL_DT is null)"),
                       std::nullopt);
 }
 

@@ -54,7 +54,8 @@ struct DishRow {
 
 // Types in use (not deleted, POZ above 0) ordered by POZ.
 std::vector<TypeRow> ReadMenuTypes(FbConnection& db, const QString& menuFilter);
-// Every dish of those types in one statement, ordered by type position, then dish position.
+// Every dish of those types in one statement, in no particular order: the server would sort the
+// whole rows, which took as long as reading them; the caller orders them by POZ.
 std::vector<DishRow> ReadMenuDishes(FbConnection& db, const QString& menuFilter);
 
 // Changes since a time (rows whose DAT_IZM or UDAL_DT is not earlier than `since`).
