@@ -31,8 +31,7 @@ AListTip TypeFromRow(const TypeRow& row);
 AListBl DishFromRow(const DishRow& row, const Settings& s);
 
 // Empties the type list and fills it with one statement for all dishes, ordered here by type
-// and dish position; SeenMenuStamp = the
-// shared time taken before the first read.
+// and dish position; SeenMenuStamp = the shared time taken before the first read.
 void LoadCatalogue(const MenuSource& src, ReferenceData& refs);
 // Types and dishes changed since `since`: deleted ones removed, changed ones refilled and moved to
 // their position, new ones inserted at their position (appended beyond the end); a dish that

@@ -285,6 +285,17 @@ TEST_F(CatalogueData, AnEditOnOneWorkstationReachesTheOtherByItsReload)
     EXPECT_GT(Scalar(conn(), QStringLiteral("select DATTU from IZMEN where ID=2")), 0);
 }
 
+TEST_F(CatalogueData, PhotosAreNamedByTheLoadAndReadOnlyWhenShown)
+{
+    DatabaseCatalogueWriter writer(one->ws.db.connection, one->ws.settings, one->ws.clock());
+    writer.saveDishPhoto(100, QByteArray(5000, 'B'), QByteArray(800, 'M'), QByteArray(300, 'S'), QStringLiteral(".jpg"));
+    EXPECT_EQ(Scalar(conn(), QStringLiteral("select SIZES from BLUDO where ID=100")), 300);
+    EXPECT_EQ(TypeNamed(FullLoad(*one), "Супы").Bludi.at(0).Foto, QStringLiteral("foto100_S.jpg"));
+    writer.deleteDishPhotos(100);
+    EXPECT_EQ(TypeNamed(FullLoad(*one), "Супы").Bludi.at(0).Foto, QString());
+    EXPECT_EQ(Scalar(conn(), QStringLiteral("select count(*) from BLUDO where ID=100 and FOTOB is null")), 1);
+}
+
 TEST_F(CatalogueData, ModifiersRoundTripThroughTheDatabase)
 {
     DatabaseCatalogueWriter writer(one->ws.db.connection, one->ws.settings, one->ws.clock());
