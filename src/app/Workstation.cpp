@@ -1,5 +1,6 @@
 #include "app/Workstation.h"
 
+#include "catalogue/ReferenceLoad.h"
 #include "platform/Keyboard.h"
 #include "storage/OperationLog.h"
 #include "storage/SqlText.h"
@@ -35,6 +36,12 @@ Workstation::Workstation(QString programFolder, Prompter& prompter, Clock& clock
     }
     TopUpQuickDishes(quickDishes);
     db.ctrlHeld = CtrlHeldNow;
+    // Called once the establishment is found in the shared database (start-up, establishment
+    // changes); in file mode the settings file's lists stay in use.
+    db.loadReferenceData = [this] {
+        if (serverMode())
+            LoadReferenceData(serverContext(), refs, quickDishes);
+    };
 }
 
 QString Workstation::EstablishmentFilter() const

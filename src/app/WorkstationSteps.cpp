@@ -1,5 +1,6 @@
 #include "app/WorkstationSteps.h"
 
+#include "catalogue/ReferenceLoad.h"
 #include "connection/ServerLink.h"
 #include "i18n/TextIds.h"
 #include "storage/HallStateFile.h"
@@ -123,6 +124,13 @@ void WorkstationSteps::LoadHallState(Workstation& ws)
     if (r.status == LoadStatus::MovedAside)
         ReportSetAside(ws, QString::fromLatin1(kHallStateFileName), r.movedTo);
     ws.settings.setInteger(SettingId::SpinEdit_NomCheta, bill);
+}
+void WorkstationSteps::RefreshOrderLineNames(Workstation& ws)
+{
+    // The receipt-language choice is not kept yet: every line shows the dish's own name.
+    constexpr int kNoReceiptLanguage = 0;
+    tavlo::RefreshOrderLineNames(ws.hall, static_cast<int>(ws.settings.integer(SettingId::SpinEdit_KolStolik)),
+                                 ws.refs.AListMYBl, kNoReceiptLanguage, ws.serverMode());
 }
 void WorkstationSteps::WriteOperationLog(Workstation& ws, int code)
 {

@@ -14,6 +14,7 @@ public:
     void LoadSettings(Workstation& ws) override;
     void LoadHistory(Workstation& ws) override;
     void LoadHallState(Workstation& ws) override;
+    void RefreshOrderLineNames(Workstation& ws) override;
     void WriteOperationLog(Workstation& ws, int code) override;
     void SaveSettings(Workstation& ws) override;
     void SaveSettingsByCommand(Workstation& ws) override;

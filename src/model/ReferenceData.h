@@ -35,6 +35,11 @@ struct ReferenceData {
     // Prefill of the next new dish.
     LastDishValues lastDish;
 
+    // Server mode: when the menu and when the other reference lists were last loaded, compared
+    // with the change stamps of IZMEN (DATTU and DAT). Run-time state, never stored.
+    DateTime SeenMenuStamp = 0;
+    DateTime SeenRefStamp = 0;
+
     // Highest dish id of all types plus 3.
     std::int32_t ComputeNextLocalDishId() const;
     // The dish with this id, or nullptr.
