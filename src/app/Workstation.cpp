@@ -44,6 +44,15 @@ Workstation::Workstation(QString programFolder, Prompter& prompter, Clock& clock
     };
 }
 
+CatalogueWriter* Workstation::catalogueWriter()
+{
+    if (!serverMode() || !db.connection.isOpen())
+        return nullptr;
+    if (!catalogueWriter_)
+        catalogueWriter_ = std::make_unique<DatabaseCatalogueWriter>(db.connection, settings, *clock_);
+    return catalogueWriter_.get();
+}
+
 QString Workstation::EstablishmentFilter() const
 {
     return tavlo::EstablishmentFilter(static_cast<int>(settings.integer(SettingId::Value_IDZav)));

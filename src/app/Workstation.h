@@ -2,6 +2,7 @@
 // The workstation: owns the hall, the settings, every list and the run-time state for the life of
 // the process. The main window is a thin shell around it.
 
+#include "catalogue/DatabaseCatalogueWriter.h"
 #include "connection/ServerLink.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
@@ -17,6 +18,7 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -113,7 +115,12 @@ public:
 
     AListStol& currentOrder() { return hall[CurrentTable].PLStol[CurrentSlot]; }
 
+    // Where menu edits are written at once: the shared database while it is in use, none in
+    // local-file mode (the edits then reach the settings file with its next save).
+    CatalogueWriter* catalogueWriter();
+
 private:
+    std::unique_ptr<DatabaseCatalogueWriter> catalogueWriter_;
     QString programFolder_;
     Prompter* prompter_;
     Clock* clock_;

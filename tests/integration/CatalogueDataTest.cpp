@@ -4,6 +4,7 @@
 
 #include "catalogue/CatalogueLoad.h"
 #include "catalogue/DatabaseCatalogueWriter.h"
+#include "catalogue/MenuRules.h"
 #include "catalogue/ReferenceLoad.h"
 #include "connection/ServerLink.h"
 #include "storage/Database.h"
@@ -378,3 +379,39 @@ TEST_F(CatalogueData, ReferenceLoadAtStartUpFillsTheListsAndTwiceGivesNoDuplicat
 }
 
 }  // namespace
+
+// The administrator's commands in server mode write through the workstation's own writer: a type
+// and a dish added on one workstation reach the other by its reload, and a deletion does too.
+TEST_F(CatalogueData, AdministratorCommandsInServerModeReachTheOtherWorkstation)
+{
+    two = std::make_unique<ServerWorkstation>(db->params);
+    Connect(*two);
+    LoadCatalogue(source(*one), one->ws.refs);
+    LoadCatalogue(source(*two), two->ws.refs);
+    const DateTime seen = two->ws.refs.SeenMenuStamp;
+
+    Workstation& ws = one->ws;
+    ASSERT_NE(ws.catalogueWriter(), nullptr);
+    bool dirty = false;
+    MenuContext ctx{ws.refs, ws.settings, ws.prompter(), ws.catalogueWriter(), true, &dirty, {}};
+    const auto added = AddType(ctx, [](const TypeForm&, const QString&) {
+        return std::optional<TypeForm>(TypeForm{QStringLiteral("Десерты"), 3});
+    });
+    ASSERT_TRUE(added.has_value());
+    EXPECT_GT(ws.refs.AListTip.at(*added).ID, 0);
+    const auto dish = AddDish(ctx, *added, [](const AListBl& initial) {
+        AListBl d = initial;
+        d.Naim_Bl = QStringLiteral("Тирамису");
+        d.Cena = 320;
+        return std::optional<AListBl>(d);
+    });
+    ASSERT_TRUE(dish.has_value());
+    EXPECT_GT(ws.refs.AListTip.at(*added).Bludi.at(*dish).ID, 0);
+    ASSERT_TRUE(DeleteDish(ctx, 0, 0));  // "Цезарь", the first dish of "Салаты"
+
+    ReloadChangedCatalogue(source(*two), two->ws.refs, seen);
+    EXPECT_EQ(TypeNames(two->ws.refs), (std::vector<QString>{"Салаты", "Супы", "Десерты"}));
+    EXPECT_EQ(DishNames(TypeNamed(two->ws.refs, "Десерты")), std::vector<QString>{"Тирамису"});
+    EXPECT_EQ(DishNames(TypeNamed(two->ws.refs, "Салаты")), std::vector<QString>{"Оливье"});
+    EXPECT_EQ(two->ws.refs.AListTip, FullLoad(*one).AListTip);
+}

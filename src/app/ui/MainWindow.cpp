@@ -146,9 +146,8 @@ void MainWindow::buildUi()
             page = buildCashPage();
             break;
         case Page::Admin: {
-            // The database writer of server mode is not wired yet: edits stay in memory and the
-            // settings file in both modes.
             menuServices_ = std::make_unique<MenuServices>();
+            menuServices_->writer = [this] { return ws_->catalogueWriter(); };
             menuServices_->refs = &ws_->refs;
             menuServices_->settings = &ws_->settings;
             menuServices_->prompter = &ws_->prompter();
