@@ -7,8 +7,8 @@ band title
   text center bold size=11 "[Name_Zavd]"
   text center bold "Курьер: [rabotnik]"
   row
-  cell w=50% "[TipSchet] [Nchet]"
-  cell w=50% right "[times]  [datas]"
+  cell w=35% "[TipSchet] [Nchet]"
+  cell w=65% right "[times]  [datas]"
   line
 
 band header

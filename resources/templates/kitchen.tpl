@@ -9,8 +9,8 @@ band title
   text bold "Столик № [Nstol] - Посетителей [NumKlient]"
   text "[Prim_Stol]"
   row
-  cell w=50% "Счёт № [Nchet]"
-  cell w=50% right "[times]  [datas]"
+  cell w=35% "Счёт № [Nchet]"
+  cell w=65% right "[times]  [datas]"
   line
 
 band header

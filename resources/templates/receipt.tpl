@@ -10,8 +10,8 @@ band title
   text center "[Adr_Zavd]"
   text center bold "Столик № [Nstol] - Посетителей [NumKlient]"
   row
-  cell w=50% "[TipSchet] [Nchet]"
-  cell w=50% right "[times]  [datas]"
+  cell w=35% "[TipSchet] [Nchet]"
+  cell w=65% right "[times]  [datas]"
   text "[dolznost]: [rabotnik]"
   line
 

@@ -217,6 +217,8 @@ inline constexpr int kTextTemplateOk = kTextTableLines + 270;  // "Шаблон 
 inline constexpr int kTextExportFilters = kTextTableLines + 271;  // "Документ PDF (*.pdf);;Страница HTML (*.html);;Таблица CSV (*.csv);;Книга XLSX (*.xlsx);;Текст (*.txt)"
 inline constexpr int kTextFileNotWritten = kTextTableLines + 272;  // "Не удалось записать файл: %1"
 inline constexpr int kTextTemplateNoBands = kTextTableLines + 273;  // "в шаблоне нет разделов"
+inline constexpr int kTextTemplateBuiltIn = kTextTableLines + 274;  // "Встроенный шаблон"
+inline constexpr int kTextPrinter = kTextTableLines + 275;  // "Принтер"
 
 // Printing and the report framework: printers, report period, report links (own texts 285..324).
 
