@@ -149,8 +149,10 @@ PrintOutcome PrintOnQueue(const QString& queue, int copies, const QPageLayout& l
     pdf.flush();
     if (pdf.size() == 0) return Failed(queue, Tx(kTextPrintPagesFailed));
 
-    CommandRun lp = RunCommand("lp", {"-d", queue, "-n", QString::number(std::max(1, copies)),
-                                      "-t", "Tavlo", pdf.fileName()});
+    QStringList args = {"-d", queue, "-n", QString::number(std::max(1, copies)), "-t", "Tavlo"};
+    // Without a paper named, the print system fits the pages to the printer's default paper.
+    if (layout.pageSize().id() != QPageSize::Custom) args << "-o" << "media=" + layout.pageSize().key();
+    CommandRun lp = RunCommand("lp", args << pdf.fileName());
     if (!lp.ran) return Failed(queue, Tx(kTextPrintSystemSilent).arg(QString()));
     // "request id is Q-12 (1 file(s))"
     QRegularExpressionMatch id = QRegularExpression("request id is (\\S+)").match(lp.out);
