@@ -221,5 +221,12 @@ inline constexpr int kTextTemplateBuiltIn = kTextTableLines + 274;  // "Встр
 inline constexpr int kTextPrinter = kTextTableLines + 275;  // "Принтер"
 
 // Printing and the report framework: printers, report period, report links (own texts 285..324).
+inline constexpr int kTextPrinterNotFound = kTextTableLines + 285;  // %1: queue
+inline constexpr int kTextPrinterStopped = kTextTableLines + 286;  // %1: queue
+inline constexpr int kTextPrinterRejects = kTextTableLines + 287;  // %1: queue
+inline constexpr int kTextPrintPagesFailed = kTextTableLines + 288;
+inline constexpr int kTextPrintSystemSilent = kTextTableLines + 289;  // %1: what it said
+inline constexpr int kTextPrintNeedsGui = kTextTableLines + 290;
+inline constexpr int kTextPrinterNotSet = kTextTableLines + 291;
 
 }  // namespace tavlo
