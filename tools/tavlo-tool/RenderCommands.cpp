@@ -4,9 +4,13 @@
 #include "ToolCommand.h"
 
 #include "documents/DocumentData.h"
+#include "documents/DocumentPrint.h"
 #include "documents/Export.h"
 #include "documents/Layout.h"
 #include "documents/TemplateStore.h"
+
+#include "i18n/TextIds.h"
+#include "i18n/Texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,8 +28,18 @@ void Err(const QString& text)
 
 int Render(const QStringList& args)
 {
-    if (args.size() != 4) {
-        Err(QStringLiteral("usage: render TEMPLATE DATA.json --pdf OUT | --xlsx OUT | --csv OUT | --html OUT | --text OUT"));
+    const bool toPrinter = args.size() >= 3 && args[2] == QLatin1String("--printer");
+    int copies = 1;
+    if (toPrinter && args.size() == 6 && args[4] == QLatin1String("--copies")) {
+        bool ok = false;
+        copies = args[5].toInt(&ok);
+        if (!ok || copies < 1 || copies > 99) {
+            Err(QStringLiteral("--copies takes 1 to 99"));
+            return kExitUsage;
+        }
+    } else if (args.size() != 4) {
+        Err(QStringLiteral("usage: render TEMPLATE DATA.json --pdf OUT | --printer NAME [--copies N] | --xlsx OUT | "
+                           "--csv OUT | --html OUT | --text OUT"));
         return kExitUsage;
     }
     const QString option = args[2];
@@ -41,7 +55,7 @@ int Render(const QStringList& args)
     for (const Output& o : kOutputs)
         if (option == QLatin1String(o.option))
             format = o.format;
-    if (!format) {
+    if (!format && !toPrinter) {
         Err(QStringLiteral("unknown output option %1").arg(option));
         return kExitUsage;
     }
@@ -79,6 +93,14 @@ int Render(const QStringList& args)
     }
 
     const LaidOutDocument doc = LayOut(*tpl, data);
+    if (toPrinter) {
+        const PrintOutcome outcome = PrintDocument(doc, out, copies);
+        if (!outcome.ok) {
+            Err(Tx(kTextPrintFailed).arg(outcome.printer, outcome.reason));
+            return kExitPrintFailed;
+        }
+        return kExitOk;
+    }
     if (!ExportDocument(doc, *format, out, &problem)) {
         Err(QStringLiteral("%1: %2").arg(out, problem));
         return kExitWriteFailed;
@@ -87,7 +109,7 @@ int Render(const QStringList& args)
 }
 
 ToolCommand render("render",
-                   "render TEMPLATE DATA.json --pdf|--xlsx|--csv|--html|--text OUT\n"
+                   "render TEMPLATE DATA.json --pdf|--xlsx|--csv|--html|--text OUT | --printer NAME [--copies N]\n"
                    "                               fill a template file (or a built-in one by name) with the data",
                    Render, true);
 

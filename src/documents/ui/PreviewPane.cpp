@@ -1,5 +1,6 @@
 #include "documents/ui/PreviewPane.h"
 
+#include "documents/DocumentPrint.h"
 #include "documents/Export.h"
 #include "documents/Render.h"
 #include "i18n/TextIds.h"
@@ -59,8 +60,15 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent)
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
 
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setStyleSheet(QStringLiteral("color: #b00020;"));
+    status_->setWordWrap(true);
+    status_->setVisible(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    layout->addWidget(status_);
     layout->addWidget(scroll_, 1);
 
     connect(prev_, &QPushButton::clicked, this, [this] { previousPage(); });
@@ -164,6 +172,20 @@ void PreviewPane::printClicked()
         printAction_(printers_->currentText());
 }
 
+void PreviewPane::offerSystemPrinters()
+{
+    setPrintAction(PrinterQueues(), DefaultPrinterQueue(), [this](const QString& queue) {
+        const PrintOutcome outcome = PrintDocument(doc_, queue, 1);
+        showStatus(outcome.ok ? QString() : Tx(kTextPrintFailed).arg(outcome.printer, outcome.reason));
+    });
+}
+
+void PreviewPane::showStatus(const QString& text)
+{
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
+}
+
 QPushButton* PreviewPane::button(const QString& objectName) const
 {
     return findChild<QPushButton*>(objectName);
@@ -178,8 +200,30 @@ PreviewWindow::PreviewWindow(const LaidOutDocument& doc, QWidget* parent) : QWid
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(pane_);
     pane_->setDocument(doc);
+    pane_->offerSystemPrinters();
     // A roll is narrow: a window a little wider than the paper; A4 gets more room.
     resize(doc.kind == PageKind::A4 ? QSize(900, 1000) : QSize(520, 800));
+}
+
+}  // namespace tavlo
+
+namespace tavlo {
+
+PrintOutcome PrintOrPreview(const LaidOutDocument& doc, const QString& queue, int copies, QWidget* parent,
+                            PreviewWindow** opened)
+{
+    const PrintOutcome outcome = PrintDocument(doc, queue, copies);
+    if (opened)
+        *opened = nullptr;
+    if (outcome.ok)
+        return outcome;
+    auto* preview = new PreviewWindow(doc, parent);
+    preview->setAttribute(Qt::WA_DeleteOnClose, true);
+    preview->pane()->showStatus(Tx(kTextPrintFailed).arg(outcome.printer, outcome.reason));
+    preview->show();
+    if (opened)
+        *opened = preview;
+    return outcome;
 }
 
 }  // namespace tavlo

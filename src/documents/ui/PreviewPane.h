@@ -3,6 +3,7 @@
 // when the window that holds the pane gives a way to print.
 
 #include "documents/Layout.h"
+#include "documents/Printers.h"
 
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,11 @@ public:
     void setPrintAction(const QStringList& queues, const QString& current,
                         std::function<void(const QString& queue)> print);
     void printClicked();
+    // Offers the print system's queues, the default one chosen; a failed print is shown in the
+    // pane's status line with the printer and the reason.
+    void offerSystemPrinters();
+    QLabel* statusLabel() const { return status_; }
+    void showStatus(const QString& text);
 
     QLabel* pageLabel() const { return pageLabel_; }
     QLabel* pageView() const { return view_; }
@@ -57,6 +63,7 @@ private:
     int page_ = 0;
     double zoom_ = 1.0;
     QLabel* pageLabel_ = nullptr;
+    QLabel* status_ = nullptr;
     QLabel* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
@@ -67,7 +74,7 @@ private:
     std::function<void(const QString&)> printAction_;
 };
 
-// The preview window: a pane in a dialog of its own.
+// The preview window: a pane in a window of its own, printing on the system's queues.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -77,5 +84,11 @@ public:
 private:
     PreviewPane* pane_ = nullptr;
 };
+
+// Prints the document on `queue`; when that fails, opens the preview (which deletes itself on
+// close) showing the printer and the reason, so the document can still be printed elsewhere or
+// exported. `opened` receives the preview when one was opened.
+PrintOutcome PrintOrPreview(const LaidOutDocument& doc, const QString& queue, int copies, QWidget* parent,
+                            PreviewWindow** opened = nullptr);
 
 }  // namespace tavlo
