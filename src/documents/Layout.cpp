@@ -60,8 +60,16 @@ QStringList BreakLines(const QString& text, const QFontMetricsF& fm, double widt
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList out;
     for (const QString& para : t.split(QLatin1Char('\n'))) {
-        if (!wrap || fm.horizontalAdvance(para) <= width) {
+        if (fm.horizontalAdvance(para) <= width) {
             out << para;
+            continue;
+        }
+        if (!wrap) {
+            // Cut at the cell's edge rather than run over the next cell.
+            QString cut = para;
+            while (!cut.isEmpty() && fm.horizontalAdvance(cut) > width)
+                cut.chop(1);
+            out << cut;
             continue;
         }
         QString current;

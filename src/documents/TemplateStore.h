@@ -24,6 +24,17 @@ inline constexpr char kCardList[] = "card_list";          // discount-card holde
 inline constexpr char kTableReport[] = "table_report";    // any back-office report as a table
 }  // namespace builtin
 
+// The settings that name a template file, with the built-in template each one replaces.
+struct TemplateSetting {
+    const char* setting;
+    const char* builtIn;
+};
+inline constexpr TemplateSetting kTemplateSettings[] = {
+    {"EditF_Kl", builtin::kReceipt},         {"EditF_Dost", builtin::kDeliveryReceipt},
+    {"EditF_Ost", builtin::kKitchenTicket},  {"EditF_ZK", builtin::kDayClose},
+    {"EditF_Cenik", builtin::kPriceTags},    {"EditF_VozvraTov", builtin::kReturn},
+};
+
 QStringList BuiltInTemplateNames();
 // Empty for an unknown name.
 QString BuiltInTemplateText(const QString& name);

@@ -18,6 +18,8 @@ TEST(BuiltInTemplates, EveryDocumentHasOne)
                           builtin::kDayClose, builtin::kReturn, builtin::kPriceTags, builtin::kMenuSheet, builtin::kCardList,
                           builtin::kTableReport})
         EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n;
+    for (const TemplateSetting& s : kTemplateSettings)
+        EXPECT_TRUE(names.contains(QString::fromLatin1(s.builtIn))) << s.setting;
     EXPECT_TRUE(BuiltInTemplateText(QStringLiteral("no_such")).isEmpty());
     EXPECT_TRUE(BuiltInTemplateText(QStringLiteral("../receipt")).isEmpty());
 }

@@ -166,6 +166,22 @@ TEST(RenderPdf, LongTextsWrapOnNarrowRollAndStayWhole)
     }
 }
 
+TEST(RenderPdf, NowrapCellIsCutAtItsEdge)
+{
+    DocumentData d;
+    d.setVariable(QStringLiteral("Long"), QStringLiteral("Очень длинное название блюда без переносов строки"));
+    const LaidOutDocument laid = LayOut(
+        MustParse(QStringLiteral("page roll58\nband title\n  row\n  cell w=50% nowrap \"[Long]\"\n  cell w=50% right \"99\"\n")), d);
+    ASSERT_EQ(laid.pages[0].texts.size(), 2);
+    const PlacedText& name = laid.pages[0].texts[0];
+    // A beginning of the name, cut short; nothing spills into a second line.
+    EXPECT_FALSE(name.text.isEmpty());
+    EXPECT_TRUE(d.variables.value(QStringLiteral("Long")).startsWith(name.text));
+    EXPECT_LT(name.text.size(), d.variables.value(QStringLiteral("Long")).size());
+    // One line only: the row is as tall as one line.
+    EXPECT_DOUBLE_EQ(laid.pages[0].texts[1].rect.top(), name.rect.top());
+}
+
 TEST(RenderPdf, A4BreaksPagesAndRepeatsTheHeader)
 {
     const QString tpl = QStringLiteral(
