@@ -1,7 +1,6 @@
 #include "documents/Render.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QSaveFile>
 #include <QPdfWriter>
 
 namespace tavlo {
@@ -69,21 +68,24 @@ bool PaintDocument(QPagedPaintDevice& device, const LaidOutDocument& doc)
 
 bool WritePdf(const LaidOutDocument& doc, const QString& path, QString* error)
 {
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = probe.errorString();
-            return false;
-        }
-    }
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("Tavlo"));
-    writer.setResolution(300);
-    writer.setPageLayout(PageLayoutOf(doc));
-    if (!PaintDocument(writer, doc)) {
+    // Written beside the target and renamed at the end: a failed write leaves an old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("PDF not written");
+            *error = file.errorString();
+        return false;
+    }
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Tavlo"));
+        writer.setResolution(300);
+        writer.setPageLayout(PageLayoutOf(doc));
+        painted = PaintDocument(writer, doc);
+    }
+    if (!painted || !file.commit()) {
+        if (error)
+            *error = file.errorString().isEmpty() ? QStringLiteral("PDF not written") : file.errorString();
         return false;
     }
     return true;
