@@ -241,7 +241,45 @@ inline constexpr int kTextUnlimited = 1457;  // "Бесконечный"
 // Hall map: tables, slots, table properties (own texts 215..244).
 
 // Documents: templates, rendering, export, preview, template editor (own texts 245..284).
+inline constexpr int kTextTemplateErrorAt = kTextTableLines + 245;  // "Строка %1: %2"
+inline constexpr int kTextTemplateUnknownStatement = kTextTableLines + 246;  // "неизвестная команда "%1""
+inline constexpr int kTextTemplateUnclosedQuote = kTextTableLines + 247;  // "незакрытая кавычка"
+inline constexpr int kTextTemplateUnknownAttribute = kTextTableLines + 248;  // "неизвестный параметр "%1""
+inline constexpr int kTextTemplateBadValue = kTextTableLines + 249;  // "неверное значение "%1""
+inline constexpr int kTextTemplateCellOutsideRow = kTextTableLines + 250;  // "ячейка вне строки (сначала команда row)"
+inline constexpr int kTextTemplateOutsideBand = kTextTableLines + 251;  // "команда вне раздела (сначала команда band)"
+inline constexpr int kTextTemplateUnknownBand = kTextTableLines + 252;  // "неизвестный вид раздела "%1""
+inline constexpr int kTextTemplateDataBandWithoutSet = kTextTableLines + 253;  // "у раздела данных не указан набор данных"
+inline constexpr int kTextTemplateUnknownPage = kTextTableLines + 254;  // "неизвестный вид страницы "%1""
+inline constexpr int kTextTemplateUnclosedBracket = kTextTableLines + 255;  // "незакрытая скобка ["
+inline constexpr int kTextTemplateNoText = kTextTableLines + 256;  // "не указан текст"
+inline constexpr int kTextPrintFailed = kTextTableLines + 257;  // "Принтер %1: %2"
+inline constexpr int kTextTemplateFallback = kTextTableLines + 258;  // "Шаблон %1 не прочитан, используется встроенный: %2"
+inline constexpr int kTextPageOfPages = kTextTableLines + 259;  // "Страница %1 из %2"
+inline constexpr int kTextPreviousPage = kTextTableLines + 260;  // "Предыдущая"
+inline constexpr int kTextNextPage = kTextTableLines + 261;  // "Следующая"
+inline constexpr int kTextZoom = kTextTableLines + 262;  // "Масштаб"
+inline constexpr int kTextPrint = kTextTableLines + 263;  // "Печать"
+inline constexpr int kTextExport = kTextTableLines + 264;  // "Экспорт"
+inline constexpr int kTextPreviewTitle = kTextTableLines + 265;  // "Предварительный просмотр"
+inline constexpr int kTextTemplateEditorTitle = kTextTableLines + 266;  // "Редактор шаблона"
+inline constexpr int kTextSave = kTextTableLines + 267;  // "Сохранить"
+inline constexpr int kTextTemplateSaved = kTextTableLines + 268;  // "Шаблон сохранён: %1"
+inline constexpr int kTextTemplateNotSaved = kTextTableLines + 269;  // "Не удалось сохранить шаблон: %1"
+inline constexpr int kTextTemplateOk = kTextTableLines + 270;  // "Шаблон без ошибок"
+inline constexpr int kTextExportFilters = kTextTableLines + 271;  // "Документ PDF (*.pdf);;Страница HTML (*.html);;Таблица CSV (*.csv);;Книга XLSX (*.xlsx);;Текст (*.txt)"
+inline constexpr int kTextFileNotWritten = kTextTableLines + 272;  // "Не удалось записать файл: %1"
+inline constexpr int kTextTemplateNoBands = kTextTableLines + 273;  // "в шаблоне нет разделов"
+inline constexpr int kTextTemplateBuiltIn = kTextTableLines + 274;  // "Встроенный шаблон"
+inline constexpr int kTextPrinter = kTextTableLines + 275;  // "Принтер"
 
 // Printing and the report framework: printers, report period, report links (own texts 285..324).
+inline constexpr int kTextPrinterNotFound = kTextTableLines + 285;  // %1: queue
+inline constexpr int kTextPrinterStopped = kTextTableLines + 286;  // %1: queue
+inline constexpr int kTextPrinterRejects = kTextTableLines + 287;  // %1: queue
+inline constexpr int kTextPrintPagesFailed = kTextTableLines + 288;
+inline constexpr int kTextPrintSystemSilent = kTextTableLines + 289;  // %1: what it said
+inline constexpr int kTextPrintNeedsGui = kTextTableLines + 290;
+inline constexpr int kTextPrinterNotSet = kTextTableLines + 291;
 
 }  // namespace tavlo

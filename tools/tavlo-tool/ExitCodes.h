@@ -12,6 +12,7 @@ enum ExitCode : int {
     kExitDatabase = 4,         // the database could not be reached or refused a statement
     kExitNotCompressible = 5,  // pack: the codec does not compress this input
     kExitSchemaIncomplete = 6, // db check: the database lacks items of the built-in schema
+    kExitPrintFailed = 7,      // render --printer: the printer did not take the document
 };
 
 struct ExitCodeLine {
@@ -27,6 +28,7 @@ inline constexpr ExitCodeLine kExitCodeTable[] = {
     {kExitDatabase, "database not reached or refused a statement"},
     {kExitNotCompressible, "pack: input not compressible (under 32 bytes or not 16 bytes smaller)"},
     {kExitSchemaIncomplete, "db check: the database lacks items of the built-in schema"},
+    {kExitPrintFailed, "render: the printer did not take the document (the printer and the reason are said)"},
 };
 
 }  // namespace tavlo::tool

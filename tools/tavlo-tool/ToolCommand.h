@@ -10,7 +10,12 @@ namespace tavlo::tool {
 using CommandFn = std::function<int(const QStringList& args)>;
 
 struct ToolCommand {
-    ToolCommand(const char* name, const char* usage, CommandFn fn);
+    // `gui`: the command draws text or pictures (fonts need a GUI application; it runs on the
+    // offscreen platform unless QT_QPA_PLATFORM says otherwise).
+    ToolCommand(const char* name, const char* usage, CommandFn fn, bool gui = false);
 };
+
+// True when the command named by the first word needs a GUI application.
+bool CommandNeedsGui(const char* name);
 
 }  // namespace tavlo::tool

@@ -3,8 +3,10 @@
 #include "ToolCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tavlo::tool {
@@ -13,6 +15,7 @@ namespace {
 struct Entry {
     std::string usage;
     CommandFn fn;
+    bool gui = false;
 };
 std::map<std::string, Entry>& registry()
 {
@@ -21,16 +24,30 @@ std::map<std::string, Entry>& registry()
 }
 }  // namespace
 
-ToolCommand::ToolCommand(const char* name, const char* usage, CommandFn fn)
+ToolCommand::ToolCommand(const char* name, const char* usage, CommandFn fn, bool gui)
 {
-    registry()[name] = Entry{usage, std::move(fn)};
+    registry()[name] = Entry{usage, std::move(fn), gui};
+}
+
+bool CommandNeedsGui(const char* name)
+{
+    const auto it = registry().find(name);
+    return it != registry().end() && it->second.gui;
 }
 
 }  // namespace tavlo::tool
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (argc > 1 && tavlo::tool::CommandNeedsGui(argv[1])) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     QStringList args = app.arguments().mid(1);
     auto& reg = tavlo::tool::registry();
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
