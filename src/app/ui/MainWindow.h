@@ -25,6 +25,7 @@ namespace tavlo {
 class AlertWindow;
 class SettingsPageView;
 class EstablishmentPanel;
+class ReportLinksView;
 class WaiterPage;
 
 // Pages of PageControl1.
@@ -152,7 +153,7 @@ private:
     EstablishmentPanel* establishments_ = nullptr;
     AlertWindow* alert_ = nullptr;
     QWidget* adminTypeList_ = nullptr;
-    std::vector<QPushButton*> cashLinks_;
+    ReportLinksView* reportLinks_ = nullptr;
     QPushButton* ochistKass_ = nullptr;
     QPushButton* ochistIstor_ = nullptr;
     std::function<bool(const QUrl&)> openUrl_;
