@@ -100,6 +100,7 @@ public:
     int CurrentSlot = 0;
     WorkModeId WorkMode = WorkModeId::Waiter;
     int languageIndex = 0;  // interface language 0..15
+    QString reportFont;     // font name for the reports; empty: none chosen
     bool SettingsDirty = false;
     bool HallDirty = false;
     bool closing = false;

@@ -3,10 +3,12 @@
 #include "catalogue/ReferenceLoad.h"
 #include "connection/ServerLink.h"
 #include "i18n/TextIds.h"
+#include "reports/ReportHeader.h"
 #include "storage/HallStateFile.h"
 #include "storage/HistoryFile.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -97,6 +99,15 @@ void ReportSave(Workstation& ws, SaveResult r)
 }
 
 }  // namespace
+
+void WorkstationSteps::PickReportFont(Workstation& ws)
+{
+    // The fonts are known to a GUI application only; the tool keeps no report font.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    ws.reportFont = ReportFontFromIndex(ws.settings.integer(SettingId::FontComboBox_ShriftOtch),
+                                        QFontDatabase::families());
+}
 
 void WorkstationSteps::LoadHistory(Workstation& ws)
 {

@@ -13,6 +13,7 @@ public:
     void ApplyInterfaceLanguage(Workstation& ws) override;
     void LoadSettings(Workstation& ws) override;
     void LoadHistory(Workstation& ws) override;
+    void PickReportFont(Workstation& ws) override;
     void LoadHallState(Workstation& ws) override;
     void RefreshOrderLineNames(Workstation& ws) override;
     void WriteOperationLog(Workstation& ws, int code) override;

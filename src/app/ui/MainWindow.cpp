@@ -5,6 +5,7 @@
 #include "establishments/ui/EstablishmentPanel.h"
 #include "catalogue/ui/MenuPanel.h"
 #include "catalogue/ui/WaiterMenuLists.h"
+#include "reports/ui/ReportLinksView.h"
 
 #include "app/SettingsPageApply.h"
 #include "app/WindowRules.h"
@@ -62,16 +63,6 @@ Page PageOfMode(WorkModeId m)
 }
 
 // Report links of the cash-close page and the setting that enables each.
-struct CashLink {
-    const char* name;
-    int caption;
-};
-const CashLink kCashLinks[] = {
-    {"Link_UdalBl", kTextDeletedDishesReport}, {"Link_StopList", kTextStopListReport},
-    {"Link_DK", kTextDiscountCardsReport},     {"Link_Dostavka", kTextDelivery},
-    {"Link_Tabel", kTextTimeSheet},            {"Link_Log", kTextEventLog},
-};
-
 QFont FontOf(const TFon& f, int minSize)
 {
     QFont font(f.Na);
@@ -291,13 +282,8 @@ QWidget* MainWindow::buildCashPage()
 {
     auto* page = new QWidget;
     auto* lay = new QVBoxLayout(page);
-    for (const auto& l : kCashLinks) {
-        auto* b = new QPushButton(Tx(l.caption), page);
-        b->setObjectName(QString::fromLatin1(l.name));
-        b->setFlat(true);
-        lay->addWidget(b, 0, Qt::AlignLeft);
-        cashLinks_.push_back(b);
-    }
+    reportLinks_ = new ReportLinksView(page);
+    lay->addWidget(reportLinks_);
     ochistKass_ = new QPushButton(Tx(kTextClearCash), page);
     ochistKass_->setObjectName(QStringLiteral("Ochist_Kass"));
     ochistIstor_ = new QPushButton(Tx(kTextClearHistory), page);
@@ -535,14 +521,13 @@ void MainWindow::ApplySettingsToWindow()
     for (int i = 1; i <= n; ++i)
         guests->addItem(QStringLiteral("  ") + QString::number(i));
     // 5. report links.
-    const bool links[] = {s.flag(S::CheckBox_VUchetUdal),
-                          s.flag(S::CheckBox_IspStopList) && s.integer(S::RadioBox_StopList) == 1,
-                          s.flag(S::CheckBox_IspDK),
-                          s.flag(S::CheckBox_IspDostavka),
-                          s.flag(S::Check_TabelVrem),
-                          s.flag(S::CheckBox_VestiLog)};
-    for (std::size_t i = 0; i < cashLinks_.size(); ++i)
-        cashLinks_[i]->setEnabled(links[i]);
+    reportLinks_->setAllowed(ReportId::DeletedDishes, s.flag(S::CheckBox_VUchetUdal));
+    reportLinks_->setAllowed(ReportId::StopList,
+                             s.flag(S::CheckBox_IspStopList) && s.integer(S::RadioBox_StopList) == 1);
+    reportLinks_->setAllowed(ReportId::OrdersByCard, s.flag(S::CheckBox_IspDK));
+    reportLinks_->setAllowed(ReportId::Deliveries, s.flag(S::CheckBox_IspDostavka));
+    reportLinks_->setAllowed(ReportId::TimeSheet, s.flag(S::Check_TabelVrem));
+    reportLinks_->setAllowed(ReportId::OperationLog, s.flag(S::CheckBox_VestiLog));
     // 6. clearing the till and the history only exists for local files.
     ochistKass_->setVisible(!server);
     ochistIstor_->setVisible(!server);

@@ -25,6 +25,7 @@ namespace tavlo {
 class AlertWindow;
 class SettingsPageView;
 class EstablishmentPanel;
+class ReportLinksView;
 class WaiterPage;
 class MenuPanel;
 struct MenuServices;
@@ -158,7 +159,7 @@ private:
     std::unique_ptr<MenuServices> menuServices_;  // what the menu panel and dialogs use of the workstation
     MenuPanel* menuPanel_ = nullptr;
     void refreshWaiterMenu();
-    std::vector<QPushButton*> cashLinks_;
+    ReportLinksView* reportLinks_ = nullptr;
     QPushButton* ochistKass_ = nullptr;
     QPushButton* ochistIstor_ = nullptr;
     std::function<bool(const QUrl&)> openUrl_;
