@@ -228,6 +228,7 @@ void MainWindow::buildUi()
 
     alert_ = new AlertWindow(this);
     buildActions();
+    buildHall();
 }
 
 QWidget* MainWindow::buildWelcomePage()
@@ -417,6 +418,12 @@ void MainWindow::SelectTable(int table)
     ws_->CurrentSlot = slot > 9 ? 0 : slot;
     // Tables are shown to people counted from 1.
     waiter_->tableCaption()->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table + 1));
+    showTableSlots();
+    fillOrderList();
+}
+
+void MainWindow::fillOrderList()
+{
     // The order list shows the current slot's lines.
     auto* list = waiter_->orderList();
     list->clear();
@@ -449,6 +456,7 @@ void MainWindow::SizeAlertWindows()
 void MainWindow::BuildTableControls()
 {
     waiter_->BuildTableGrid(static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
+    PaintTables();
 }
 
 void MainWindow::SetAutoLogoutInterval(int ms)

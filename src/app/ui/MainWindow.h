@@ -68,6 +68,15 @@ public:
     bool fullScreenOn() const { return fullScreen_; }
     // Table of the hall becomes the current order.
     void SelectTable(int table) override;
+    // Hall map (MainWindowHall.cpp): repaint every used table, or one, from the hall.
+    void PaintTables();
+    void PaintTable(int table);
+    // The slot tab chosen: the slot becomes the current order.
+    void ChooseSlot(int slot);
+    // "Добавить чек" and "Примечание для столика".
+    void AddBillSlot();
+    void EditTableNote();
+    void RefreshTableHints();
 
     // The timers tests drive or inspect.
     QTimer& clockTimer() { return clockTimer_; }
@@ -123,6 +132,9 @@ private:
     void finishTypedEntry();
     void assignModifier(int m);
     void refillStaffPicker();
+    void buildHall();
+    void fillOrderList();
+    void showTableSlots();
     // What the settings file and the hall state need of the window (WindowLink).
     WindowLink windowLink();
     void takeLayout(Settings& s) const;

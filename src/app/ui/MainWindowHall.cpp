@@ -1,0 +1,124 @@
+// The main window's hall map: table faces on the grid, slot tabs, "Добавить чек", the table note.
+#include "app/ui/MainWindow.h"
+#include "app/ui/WaiterPage.h"
+#include "hall/HallRules.h"
+#include "hall/ui/TableButtons.h"
+#include "hall/ui/TableNoteDialog.h"
+#include "i18n/TextIds.h"
+#include "platform/Guarded.h"
+#include "staff/Passwords.h"
+
+#include <QAction>
+#include <QTreeWidget>
+
+namespace tavlo {
+
+using S = SettingId;
+
+namespace {
+// Operation-log code of a bill slot added to a table.
+constexpr int kLogCodeBillSlotAdded = 41;
+}  // namespace
+
+void MainWindow::buildHall()
+{
+    connect(waiter_->slotTabs(), &SlotTabBar::slotChosen, this, &MainWindow::ChooseSlot);
+    const std::tuple<const char*, int, QKeySequence, void (MainWindow::*)()> items[] = {
+        {"Dobav_Chek", kTextAddBill, QKeySequence(Qt::CTRL | Qt::Key_Insert), &MainWindow::AddBillSlot},
+        {"Prim_Stol", kTextTableNote, QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::EditTableNote},
+    };
+    for (const auto& [name, caption, key, work] : items) {
+        auto* a = new QAction(Tx(caption), waiter_->orderList());
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, work = work] {
+            if (ws_->WorkMode == WorkModeId::Waiter && currentPage() == Page::Waiter)
+                (this->*work)();
+        });
+        waiter_->orderList()->addAction(a);
+    }
+}
+
+void MainWindow::PaintTable(int table)
+{
+    const int count = static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik));
+    if (table < 0 || table >= count)
+        return;
+    waiter_->tableGrid()->SetFace(table, MakeTableFace(ws_->hall, table, ws_->settings, ws_->refs.AListOB));
+}
+
+void MainWindow::PaintTables()
+{
+    const int count = std::min(static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)), kTableCount);
+    for (int i = 0; i < count; ++i)
+        waiter_->tableGrid()->SetFace(i, MakeTableFace(ws_->hall, i, ws_->settings, ws_->refs.AListOB));
+    waiter_->tableGrid()->SetSelected(ws_->CurrentTable);
+}
+
+void MainWindow::showTableSlots()
+{
+    AListStolK& t = ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)];
+    const SlotTabs tabs = SlotTabsOf(t, TableLabel(t, ws_->CurrentTable, ws_->settings));
+    t.PozZak = static_cast<std::uint8_t>(tabs.current);
+    ws_->CurrentSlot = tabs.current;
+    waiter_->slotTabs()->SetTabs(tabs, ColorFromWin(static_cast<std::uint32_t>(ws_->settings.integer(S::ColorButton_PslPet))),
+                                 ColorFromWin(static_cast<std::uint32_t>(ws_->settings.integer(S::ColorButton_Neopl))));
+    waiter_->tableGrid()->SetSelected(ws_->CurrentTable);
+    PaintTable(ws_->CurrentTable);
+}
+
+void MainWindow::ChooseSlot(int slot)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    ws_->CurrentSlot = slot;
+    ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)].PozZak = static_cast<std::uint8_t>(slot);
+    PaintTable(ws_->CurrentTable);
+    fillOrderList();
+}
+
+void MainWindow::AddBillSlot()
+{
+    const Settings& s = ws_->settings;
+    const bool waiterPasswords = s.flag(S::Panel_IspDanBO) && s.flag(S::CheckBox_IspCvOfPar);
+    if (!waiterPasswords && !AskProtectionPassword(s, S::CheckBox_ParolZakaz, ws_->prompter()))
+        return;
+    AListStolK& t = ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)];
+    const std::optional<int> free = FreeBillSlot(t);
+    if (!free) {
+        ws_->prompter().ShowNotice(TooManyBillsMessage(), true);
+        return;
+    }
+    const bool hasOrder = TableHasLines(t);
+    ws_->CurrentSlot = *free;
+    if (hasOrder) {
+        t.PozZak = static_cast<std::uint8_t>(*free);
+        ws_->log().Write(kLogCodeBillSlotAdded, false, 0,
+                         TableLabel(t, ws_->CurrentTable, s) + QLatin1Char('.') + QString::number(*free + 1), QString());
+        showTableSlots();
+        fillOrderList();
+    }
+    Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
+}
+
+void MainWindow::EditTableNote()
+{
+    AListStolK& t = ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)];
+    const std::optional<QString> note = TableNoteDialog::Ask(t.Prim, this);
+    if (!note)
+        return;
+    t.Prim = *note;
+    t.PrimT = Tx(kTextNote);
+    RefreshTableHints();
+    Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
+}
+
+void MainWindow::RefreshTableHints()
+{
+    tavlo::RefreshTableHints(ws_->hall, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)),
+                             ws_->refs.AListBron, ws_->clock().SharedNow(), ws_->settings);
+    PaintTables();
+}
+
+}  // namespace tavlo
