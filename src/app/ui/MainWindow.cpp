@@ -9,6 +9,7 @@
 #include "app/ui/AlertWindow.h"
 #include "app/ui/SettingsPage.h"
 #include "app/ui/WaiterPage.h"
+#include "hall/ui/HallScheme.h"
 #include "i18n/TextIds.h"
 #include "platform/ProgramFolder.h"
 
@@ -155,6 +156,9 @@ void MainWindow::buildUi()
             lay->addWidget(dishes, 1);
             break;
         }
+        case Page::HallScheme:
+            page = scheme_ = new HallSchemeView;
+            break;
         default:
             page = new QWidget;
             break;

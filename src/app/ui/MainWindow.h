@@ -23,6 +23,7 @@ class QToolBar;
 namespace tavlo {
 
 class AlertWindow;
+class HallSchemeView;
 class SettingsPageView;
 class EstablishmentPanel;
 class WaiterPage;
@@ -77,6 +78,9 @@ public:
     void AddBillSlot();
     void EditTableNote();
     void RefreshTableHints();
+    // TabSheet_Stoli from the "Столики" button (editing off) or the settings page (editing on).
+    void OpenHallScheme(bool editing);
+    HallSchemeView* hallScheme() const { return scheme_; }
 
     // The timers tests drive or inspect.
     QTimer& clockTimer() { return clockTimer_; }
@@ -135,6 +139,8 @@ private:
     void buildHall();
     void fillOrderList();
     void showTableSlots();
+    void placeScheme();
+    void onSchemeDrag(int table, const QRect& geometry);
     // What the settings file and the hall state need of the window (WindowLink).
     WindowLink windowLink();
     void takeLayout(Settings& s) const;
@@ -163,6 +169,7 @@ private:
     SettingsPageView* settings_ = nullptr;
     EstablishmentPanel* establishments_ = nullptr;
     AlertWindow* alert_ = nullptr;
+    HallSchemeView* scheme_ = nullptr;
     QWidget* adminTypeList_ = nullptr;
     std::vector<QPushButton*> cashLinks_;
     QPushButton* ochistKass_ = nullptr;

@@ -2,6 +2,8 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/HallRules.h"
+#include "hall/TableLayoutSync.h"
+#include "hall/ui/HallScheme.h"
 #include "hall/ui/TableButtons.h"
 #include "hall/ui/TableNoteDialog.h"
 #include "i18n/TextIds.h"
@@ -9,6 +11,10 @@
 #include "staff/Passwords.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 namespace tavlo {
@@ -23,6 +29,15 @@ constexpr int kLogCodeBillSlotAdded = 41;
 void MainWindow::buildHall()
 {
     connect(waiter_->slotTabs(), &SlotTabBar::slotChosen, this, &MainWindow::ChooseSlot);
+    connect(waiter_->button(RowButton::Stoli), &QPushButton::clicked, this, [this] {
+        if (ws_->WorkMode == WorkModeId::Waiter)
+            OpenHallScheme(false);
+    });
+    connect(scheme_, &HallSchemeView::tableClicked, this, [this](int table) {
+        setPage(Page::Waiter);
+        SelectTable(table);
+    });
+    connect(scheme_, &HallSchemeView::tableDragged, this, &MainWindow::onSchemeDrag);
     const std::tuple<const char*, int, QKeySequence, void (MainWindow::*)()> items[] = {
         {"Dobav_Chek", kTextAddBill, QKeySequence(Qt::CTRL | Qt::Key_Insert), &MainWindow::AddBillSlot},
         {"Prim_Stol", kTextTableNote, QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::EditTableNote},
@@ -45,15 +60,55 @@ void MainWindow::PaintTable(int table)
     const int count = static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik));
     if (table < 0 || table >= count)
         return;
-    waiter_->tableGrid()->SetFace(table, MakeTableFace(ws_->hall, table, ws_->settings, ws_->refs.AListOB));
+    const TableButtonFace face = MakeTableFace(ws_->hall, table, ws_->settings, ws_->refs.AListOB);
+    waiter_->tableGrid()->SetFace(table, face);
+    scheme_->SetFace(table, face);
 }
 
 void MainWindow::PaintTables()
 {
     const int count = std::min(static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)), kTableCount);
-    for (int i = 0; i < count; ++i)
-        waiter_->tableGrid()->SetFace(i, MakeTableFace(ws_->hall, i, ws_->settings, ws_->refs.AListOB));
+    scheme_->SetTableCount(count);
+    for (int i = 0; i < count; ++i) {
+        const TableButtonFace face = MakeTableFace(ws_->hall, i, ws_->settings, ws_->refs.AListOB);
+        waiter_->tableGrid()->SetFace(i, face);
+        scheme_->SetFace(i, face);
+    }
     waiter_->tableGrid()->SetSelected(ws_->CurrentTable);
+    scheme_->SetSelected(ws_->CurrentTable);
+}
+
+void MainWindow::placeScheme()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
+    const int count = std::min(static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)), kTableCount);
+    scheme_->SetTableCount(count);
+    for (int i = 0; i < count; ++i)
+        scheme_->SetTableGeometry(i, PlaceOnScheme(ws_->hall[static_cast<std::size_t>(i)], screenSize));
+    scheme_->SetCaptionPixels(SchemeFontSize(ws_->hall, count));
+}
+
+void MainWindow::OpenHallScheme(bool editing)
+{
+    placeScheme();
+    PaintTables();
+    scheme_->setEditing(editing);
+    if (editing)
+        statusPanels_[0]->setText(Tx(kTextTables));
+    setPage(Page::HallScheme);
+}
+
+void MainWindow::onSchemeDrag(int table, const QRect& geometry)
+{
+    AListStolK& t = ws_->hall[static_cast<std::size_t>(table)];
+    scheme_->SetTableGeometry(table, FinishDrag(t, geometry));
+    ws_->SettingsDirty = true;
+    if (ws_->serverMode())
+        Guarded("SaveTablePosition", [&] {
+            SaveTablePosition(ws_->db.connection, ws_->clock(), static_cast<int>(ws_->settings.integer(S::Value_IDZav)),
+                              table, t);
+        });
 }
 
 void MainWindow::showTableSlots()
@@ -65,6 +120,7 @@ void MainWindow::showTableSlots()
     waiter_->slotTabs()->SetTabs(tabs, ColorFromWin(static_cast<std::uint32_t>(ws_->settings.integer(S::ColorButton_PslPet))),
                                  ColorFromWin(static_cast<std::uint32_t>(ws_->settings.integer(S::ColorButton_Neopl))));
     waiter_->tableGrid()->SetSelected(ws_->CurrentTable);
+    scheme_->SetSelected(ws_->CurrentTable);
     PaintTable(ws_->CurrentTable);
 }
 
