@@ -338,6 +338,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         Settings shown = s;
         PrepareForPage(shown, ws_->serverMode());
         settings_->Show(shown);
+        showTableProperties();
     }
     if (mode == WorkModeId::Waiter) {
         waiter_->orderList()->setEnabled(true);
@@ -609,6 +610,7 @@ bool MainWindow::ApplySettingsPage()
     ApplySettingsToWindow();
     SelectTable(ws_->CurrentTable);
     settings_->Show(ws_->settings);
+    showTableProperties();
     return true;
 }
 

@@ -24,6 +24,7 @@ namespace tavlo {
 
 class AlertWindow;
 class HallSchemeView;
+class TablePropertiesPanel;
 class SettingsPageView;
 class EstablishmentPanel;
 class WaiterPage;
@@ -81,6 +82,7 @@ public:
     // TabSheet_Stoli from the "Столики" button (editing off) or the settings page (editing on).
     void OpenHallScheme(bool editing);
     HallSchemeView* hallScheme() const { return scheme_; }
+    TablePropertiesPanel* tableProperties() const { return tableProps_; }
 
     // The timers tests drive or inspect.
     QTimer& clockTimer() { return clockTimer_; }
@@ -140,6 +142,7 @@ private:
     void fillOrderList();
     void showTableSlots();
     void placeScheme();
+    void showTableProperties();
     void onSchemeDrag(int table, const QRect& geometry);
     // What the settings file and the hall state need of the window (WindowLink).
     WindowLink windowLink();
@@ -170,6 +173,7 @@ private:
     EstablishmentPanel* establishments_ = nullptr;
     AlertWindow* alert_ = nullptr;
     HallSchemeView* scheme_ = nullptr;
+    TablePropertiesPanel* tableProps_ = nullptr;
     QWidget* adminTypeList_ = nullptr;
     std::vector<QPushButton*> cashLinks_;
     QPushButton* ochistKass_ = nullptr;

@@ -4,6 +4,8 @@
 #include "hall/HallRules.h"
 #include "hall/TableLayoutSync.h"
 #include "hall/ui/HallScheme.h"
+#include "hall/ui/TableProperties.h"
+#include "app/ui/SettingsPage.h"
 #include "hall/ui/TableButtons.h"
 #include "hall/ui/TableNoteDialog.h"
 #include "i18n/TextIds.h"
@@ -38,6 +40,13 @@ void MainWindow::buildHall()
         SelectTable(table);
     });
     connect(scheme_, &HallSchemeView::tableDragged, this, &MainWindow::onSchemeDrag);
+    tableProps_ = new TablePropertiesPanel(settings_);
+    settings_->AddToPage(SettingsPage::BarWaiter, tableProps_);
+    connect(tableProps_, &TablePropertiesPanel::tableChanged, this, [this](int table) {
+        ws_->SettingsDirty = true;
+        PaintTable(table);
+    });
+    connect(tableProps_, &TablePropertiesPanel::layoutEditingRequested, this, [this] { OpenHallScheme(true); });
     const std::tuple<const char*, int, QKeySequence, void (MainWindow::*)()> items[] = {
         {"Dobav_Chek", kTextAddBill, QKeySequence(Qt::CTRL | Qt::Key_Insert), &MainWindow::AddBillSlot},
         {"Prim_Stol", kTextTableNote, QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::EditTableNote},
@@ -87,6 +96,14 @@ void MainWindow::placeScheme()
     for (int i = 0; i < count; ++i)
         scheme_->SetTableGeometry(i, PlaceOnScheme(ws_->hall[static_cast<std::size_t>(i)], screenSize));
     scheme_->SetCaptionPixels(SchemeFontSize(ws_->hall, count));
+}
+
+void MainWindow::showTableProperties()
+{
+    const Settings& s = ws_->settings;
+    tableProps_->setVisible(s.flag(S::Panel_IspDopStol));
+    tableProps_->layoutButton()->setEnabled(s.flag(S::Check_PokStoli));
+    tableProps_->Show(ws_->hall, static_cast<int>(s.integer(S::SpinEdit_KolStolik)), ws_->refs.AListOB, ws_->serverMode());
 }
 
 void MainWindow::OpenHallScheme(bool editing)
