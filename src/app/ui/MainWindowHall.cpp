@@ -90,7 +90,8 @@ void MainWindow::PaintTables()
 void MainWindow::placeScheme()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
+    // The screen's size, or the page's where it is larger (a window spanning two screens).
+    const QSize screenSize = (screen ? screen->size() : QSize(1024, 768)).expandedTo(scheme_->size());
     const int count = std::min(static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)), kTableCount);
     scheme_->SetTableCount(count);
     for (int i = 0; i < count; ++i)
@@ -147,6 +148,7 @@ void MainWindow::ChooseSlot(int slot)
         return;
     ws_->CurrentSlot = slot;
     ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)].PozZak = static_cast<std::uint8_t>(slot);
+    waiter_->slotTabs()->SetCurrentSlot(slot);
     PaintTable(ws_->CurrentTable);
     fillOrderList();
 }

@@ -86,7 +86,7 @@ WaiterPage::WaiterPage(QWidget* parent)
     tableCaption_->setFont(lf);
     ov->addWidget(tableCaption_);
     slotTabs_ = new SlotTabBar(orderPanel);
-    slotTabs_->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 40px; min-width: 64px; font-weight: bold; }"));
+    slotTabs_->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 40px; min-width: 72px; font-size: 18px; font-weight: bold; }"));
     ov->addWidget(slotTabs_);
     barcodeEdit_ = new QLineEdit(orderPanel);
     barcodeEdit_->setObjectName(QStringLiteral("Edit_Strih"));

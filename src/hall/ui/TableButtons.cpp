@@ -101,10 +101,10 @@ void PaintStateMark(QPainter& p, const QRectF& box, TableState state, const QCol
 }
 
 TableButton::TableButton(int table, QWidget* parent)
-    : QAbstractButton(parent)
+    : QPushButton(parent)
     , table_(table)
 {
-    setObjectName(QStringLiteral("SpeedButtonN%1").arg(table));
+    setObjectName(QStringLiteral("Stol%1").arg(table + 1));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -164,19 +164,21 @@ void TableButton::paintEvent(QPaintEvent*)
     p.drawRect(QRectF(r).adjusted(frame / 2.0, frame / 2.0, -frame / 2.0, -frame / 2.0));
 
     // Corner mark.
-    const int mark = std::clamp(std::min(r.width(), r.height()) / 3, 10, 40);
+    const int mark = std::clamp(std::min(r.width(), r.height()) * 2 / 5, 10, 40);
     PaintStateMark(p, QRectF(r.right() - frame - mark - 1, r.top() + frame + 1, mark, mark), face_.state, ink);
 
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(std::min(captionPixels_, std::max(8, r.height() - 2 * bar)));
     f.setUnderline(face_.underline);
+    const QRect textBox = r.adjusted(frame + 2, frame, -frame - 2, -bar - 1);
+    // A long name or a narrow column shrinks the caption rather than cutting the number.
+    const int wide = QFontMetrics(f).horizontalAdvance(face_.caption);
+    if (wide > textBox.width() && wide > 0)
+        f.setPixelSize(std::max(8, f.pixelSize() * textBox.width() / wide));
     p.setFont(f);
     p.setPen(ink);
-    QString text = face_.caption;
-    const QRect textBox = r.adjusted(frame + 2, frame, -frame - 2, -bar - 1);
-    text = p.fontMetrics().elidedText(text, Qt::ElideRight, textBox.width());
-    p.drawText(textBox, Qt::AlignCenter, text);
+    p.drawText(textBox, Qt::AlignCenter, p.fontMetrics().elidedText(face_.caption, Qt::ElideRight, textBox.width()));
 }
 
 TableGridView::TableGridView(QWidget* parent)
@@ -291,6 +293,16 @@ void SlotTabBar::SetTabs(const SlotTabs& tabs, const QColor& printedColour, cons
 int SlotTabBar::slotOfTab(int index) const
 {
     return tabData(index).toInt();
+}
+
+void SlotTabBar::SetCurrentSlot(int slot)
+{
+    for (int i = 0; i < count(); ++i)
+        if (slotOfTab(i) == slot && currentIndex() != i) {
+            filling_ = true;
+            setCurrentIndex(i);
+            filling_ = false;
+        }
 }
 
 }  // namespace tavlo

@@ -7,7 +7,7 @@
 
 #include "hall/HallRules.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QColor>
 #include <QTabBar>
 #include <vector>
@@ -28,7 +28,9 @@ struct TableButtonFace {
 // The face of table `index` as the settings and the hall say.
 TableButtonFace MakeTableFace(const Hall& hall, int index, const Settings& s, const std::vector<AListOB>& staff);
 
-class TableButton : public QAbstractButton {
+// A push button (the grid's are named "Stol" + number, as the keyboard and tests find them)
+// that paints its own face.
+class TableButton : public QPushButton {
     Q_OBJECT
 public:
     TableButton(int table, QWidget* parent);
@@ -92,6 +94,8 @@ public:
     // Replaces the tabs without announcing a change, and shows the strip only with two or more.
     void SetTabs(const SlotTabs& tabs, const QColor& printedColour, const QColor& openColour);
     int slotOfTab(int index) const;
+    // Shows the tab of this slot without announcing a change.
+    void SetCurrentSlot(int slot);
 
 signals:
     void slotChosen(int slot);
