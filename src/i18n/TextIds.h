@@ -239,6 +239,21 @@ inline constexpr int kTextForcedModifier = 1451;  // "Принудительны
 inline constexpr int kTextUnlimited = 1457;  // "Бесконечный"
 
 // Hall map: tables, slots, table properties (own texts 215..244).
+inline constexpr int kTextAddBill = kTextTableLines + 215;  // "Добавить чек"
+inline constexpr int kTextTooManyBills = kTextTableLines + 216;  // "Количество чеков за один столик ограничено"
+inline constexpr int kTextDuration = kTextTableLines + 217;  // "Продолжительность"
+inline constexpr int kTextHours = kTextTableLines + 218;  // "часов"
+inline constexpr int kTextGuestCount = kTextTableLines + 219;  // "Кол. человек"
+inline constexpr int kTextTableNote = kTextTableLines + 220;  // "Примечание для столика"
+inline constexpr int kTextTableProperties = kTextTableLines + 221;  // "Свойства столиков"
+inline constexpr int kTextTableName = kTextTableLines + 222;  // "Название столика"
+inline constexpr int kTextStaffMember = kTextTableLines + 223;  // "Сотрудник"
+inline constexpr int kTextDiscountPercent = kTextTableLines + 224;  // "Скидка, %"
+inline constexpr int kTextBackground = kTextTableLines + 225;  // "Цвет фона"
+inline constexpr int kTextLayoutSettings = kTextTableLines + 226;  // "Настройки"
+inline constexpr int kTextTable = kTextTableLines + 227;  // "Столик"
+inline constexpr int kTextNone = kTextTableLines + 228;  // "Нет"
+inline constexpr int kTextSchemeEditing = kTextTableLines + 229;  // "Перетащите столик, чтобы переместить; угол справа внизу меняет размер"
 
 // Documents: templates, rendering, export, preview, template editor (own texts 245..284).
 inline constexpr int kTextTemplateErrorAt = kTextTableLines + 245;  // "Строка %1: %2"

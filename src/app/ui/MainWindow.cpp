@@ -12,6 +12,7 @@
 #include "app/ui/AlertWindow.h"
 #include "app/ui/SettingsPage.h"
 #include "app/ui/WaiterPage.h"
+#include "hall/ui/HallScheme.h"
 #include "i18n/TextIds.h"
 #include "platform/ProgramFolder.h"
 #include "storage/FirebirdError.h"
@@ -166,6 +167,9 @@ void MainWindow::buildUi()
             });
             break;
         }
+        case Page::HallScheme:
+            page = scheme_ = new HallSchemeView;
+            break;
         default:
             page = new QWidget;
             break;
@@ -242,6 +246,7 @@ void MainWindow::buildUi()
 
     alert_ = new AlertWindow(this);
     buildActions();
+    buildHall();
 }
 
 QWidget* MainWindow::buildWelcomePage()
@@ -350,6 +355,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         Settings shown = s;
         PrepareForPage(shown, ws_->serverMode());
         settings_->Show(shown);
+        showTableProperties();
     }
     if (mode == WorkModeId::Waiter) {
         refreshWaiterMenu();
@@ -435,6 +441,12 @@ void MainWindow::SelectTable(int table)
     ws_->CurrentSlot = slot > 9 ? 0 : slot;
     // Tables are shown to people counted from 1.
     waiter_->tableCaption()->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table + 1));
+    showTableSlots();
+    fillOrderList();
+}
+
+void MainWindow::fillOrderList()
+{
     // The order list shows the current slot's lines.
     auto* list = waiter_->orderList();
     list->clear();
@@ -467,6 +479,7 @@ void MainWindow::SizeAlertWindows()
 void MainWindow::BuildTableControls()
 {
     waiter_->BuildTableGrid(static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
+    PaintTables();
 }
 
 void MainWindow::SetAutoLogoutInterval(int ms)
@@ -614,6 +627,7 @@ bool MainWindow::ApplySettingsPage()
     ApplySettingsToWindow();
     SelectTable(ws_->CurrentTable);
     settings_->Show(ws_->settings);
+    showTableProperties();
     return true;
 }
 

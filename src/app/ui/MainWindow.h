@@ -23,6 +23,8 @@ class QToolBar;
 namespace tavlo {
 
 class AlertWindow;
+class HallSchemeView;
+class TablePropertiesPanel;
 class SettingsPageView;
 class EstablishmentPanel;
 class ReportLinksView;
@@ -71,6 +73,19 @@ public:
     bool fullScreenOn() const { return fullScreen_; }
     // Table of the hall becomes the current order.
     void SelectTable(int table) override;
+    // Hall map (MainWindowHall.cpp): repaint every used table, or one, from the hall.
+    void PaintTables();
+    void PaintTable(int table);
+    // The slot tab chosen: the slot becomes the current order.
+    void ChooseSlot(int slot);
+    // "Добавить чек" and "Примечание для столика".
+    void AddBillSlot();
+    void EditTableNote();
+    void RefreshTableHints();
+    // TabSheet_Stoli from the "Столики" button (editing off) or the settings page (editing on).
+    void OpenHallScheme(bool editing);
+    HallSchemeView* hallScheme() const { return scheme_; }
+    TablePropertiesPanel* tableProperties() const { return tableProps_; }
 
     // The timers tests drive or inspect.
     QTimer& clockTimer() { return clockTimer_; }
@@ -127,6 +142,12 @@ private:
     void finishTypedEntry();
     void assignModifier(int m);
     void refillStaffPicker();
+    void buildHall();
+    void fillOrderList();
+    void showTableSlots();
+    void placeScheme();
+    void showTableProperties();
+    void onSchemeDrag(int table, const QRect& geometry);
     // What the settings file and the hall state need of the window (WindowLink).
     WindowLink windowLink();
     void takeLayout(Settings& s) const;
@@ -155,6 +176,8 @@ private:
     SettingsPageView* settings_ = nullptr;
     EstablishmentPanel* establishments_ = nullptr;
     AlertWindow* alert_ = nullptr;
+    HallSchemeView* scheme_ = nullptr;
+    TablePropertiesPanel* tableProps_ = nullptr;
     QWidget* adminTypeList_ = nullptr;
     std::unique_ptr<MenuServices> menuServices_;  // what the menu panel and dialogs use of the workstation
     MenuPanel* menuPanel_ = nullptr;

@@ -1,9 +1,9 @@
 #include "app/ui/WaiterPage.h"
 
+#include "hall/ui/TableButtons.h"
 #include "i18n/TextIds.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,9 +55,11 @@ WaiterPage::WaiterPage(QWidget* parent)
     gridSplitter_->setChildrenCollapsible(false);
     tableGridPanel_ = new QWidget;
     tableGridPanel_->setObjectName(QStringLiteral("Panel_StolBO"));
-    grid_ = new QGridLayout(tableGridPanel_);
-    grid_->setSpacing(2);
-    grid_->setContentsMargins(0, 0, 0, 0);
+    auto* gridBox = new QVBoxLayout(tableGridPanel_);
+    gridBox->setContentsMargins(0, 0, 0, 0);
+    tableGrid_ = new TableGridView(tableGridPanel_);
+    gridBox->addWidget(tableGrid_);
+    connect(tableGrid_, &TableGridView::tableClicked, this, [this](int table) { emit tableClicked(table + 1); });
     gridSplitter_->addWidget(tableGridPanel_);
 
     listsSplitter_ = new QSplitter(Qt::Horizontal);
@@ -83,6 +85,9 @@ WaiterPage::WaiterPage(QWidget* parent)
     lf.setBold(true);
     tableCaption_->setFont(lf);
     ov->addWidget(tableCaption_);
+    slotTabs_ = new SlotTabBar(orderPanel);
+    slotTabs_->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 40px; min-width: 72px; font-size: 18px; font-weight: bold; }"));
+    ov->addWidget(slotTabs_);
     barcodeEdit_ = new QLineEdit(orderPanel);
     barcodeEdit_->setObjectName(QStringLiteral("Edit_Strih"));
     barcodeEdit_->hide();
@@ -183,22 +188,7 @@ void WaiterPage::LayoutButtonRow()
 void WaiterPage::BuildTableGrid(int tableCount)
 {
     tableCount_ = tableCount;
-    if (builtTables_ == tableCount)
-        return;
-    while (QLayoutItem* item = grid_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const int columns = std::max(5, std::min(25, (tableCount + 3) / 4));
-    for (int t = 1; t <= tableCount; ++t) {
-        auto* b = new QPushButton(QString::number(t), tableGridPanel_);
-        b->setObjectName(QStringLiteral("Stol%1").arg(t));
-        b->setMinimumSize(24, 24);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        connect(b, &QPushButton::clicked, this, [this, t] { emit tableClicked(t); });
-        grid_->addWidget(b, (t - 1) / columns, (t - 1) % columns);
-    }
-    builtTables_ = tableCount;
+    tableGrid_->SetTableCount(tableCount);
 }
 
 void WaiterPage::SetTotalLabel(bool shown, int storedHeight)

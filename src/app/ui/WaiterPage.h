@@ -9,7 +9,6 @@
 #include <array>
 
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,6 +17,9 @@ class QSplitter;
 class QTreeWidget;
 
 namespace tavlo {
+
+class SlotTabBar;
+class TableGridView;
 
 class WaiterPage : public QWidget {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     // Shows the buttons the settings ask for and gives the visible ones equal widths.
     void SetRowButtons(const std::array<bool, kRowButtonCount>& visible);
     void LayoutButtonRow();
-    // One button per table of the hall.
+    // One button per table of the hall (made once, hidden when the count drops).
     void BuildTableGrid(int tableCount);
     void SetTableCount(int tableCount) { tableCount_ = tableCount; }
     // Separate total label: shown with its stored height, font from the height.
@@ -45,6 +47,8 @@ public:
     // The controls the window fills (object names as in the form: ListView3 is the order list …).
     QSplitter* listsSplitter() const { return listsSplitter_; }
     QWidget* tableGridPanel() const { return tableGridPanel_; }
+    TableGridView* tableGrid() const { return tableGrid_; }
+    SlotTabBar* slotTabs() const { return slotTabs_; }
     QWidget* typePanel() const { return typePanel_; }
     QWidget* dishPanel() const { return dishPanel_; }
     QListWidget* typeList() const { return typeList_; }
@@ -90,10 +94,10 @@ private:
     QLineEdit* barcodeEdit_ = nullptr;
     std::array<QPushButton*, 4> scrollButtons_{};  // ButtonTipUp, ButtonTipDown, ButtonBlUp, ButtonBlDown
 
-    QGridLayout* grid_ = nullptr;
+    TableGridView* tableGrid_ = nullptr;
+    SlotTabBar* slotTabs_ = nullptr;
     QWidget* pickerRow_ = nullptr;
     int tableCount_ = 25;
-    int builtTables_ = -1;
     int totalHeight_ = 40;
 };
 
