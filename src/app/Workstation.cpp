@@ -1,11 +1,14 @@
 #include "app/Workstation.h"
 
 #include "catalogue/ReferenceLoad.h"
+#include "hall/TableLayoutSync.h"
 #include "platform/Keyboard.h"
 #include "storage/OperationLog.h"
 #include "storage/SqlText.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 
 namespace tavlo {
@@ -39,9 +42,21 @@ Workstation::Workstation(QString programFolder, Prompter& prompter, Clock& clock
     // Called once the establishment is found in the shared database (start-up, establishment
     // changes); in file mode the settings file's lists stay in use.
     db.loadReferenceData = [this] {
-        if (serverMode())
-            LoadReferenceData(serverContext(), refs, quickDishes);
+        if (!serverMode())
+            return;
+        LoadReferenceData(serverContext(), refs, quickDishes);
+        LoadTableLayout(db.connection, static_cast<int>(settings.integer(SettingId::Value_IDZav)), hall,
+                        SchemeScreenSize());
     };
+}
+
+QSize SchemeScreenSize()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return screen->size();
+    constexpr int kUnbounded = 1 << 20;
+    return QSize(kUnbounded, kUnbounded);
 }
 
 CatalogueWriter* Workstation::catalogueWriter()

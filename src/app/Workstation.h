@@ -16,6 +16,7 @@
 #include "storage/StateRecords.h"
 #include "model/Settings.h"
 
+#include <QSize>
 #include <QString>
 #include <array>
 #include <memory>
@@ -127,6 +128,10 @@ private:
     Clock* clock_;
     WorkstationLog log_{*this};
 };
+
+// The screen the hall scheme is shown on; without one (the tool) positions are only kept from
+// going negative.
+QSize SchemeScreenSize();
 
 // Whole day of t.
 inline DateTime WholeDay(DateTime t) { return static_cast<DateTime>(static_cast<long long>(t)); }

@@ -2,6 +2,8 @@
 // a change stamp, edits written by one workstation and read by another, modifiers both ways.
 #include "ConnectionFixture.h"
 
+#include <QRect>
+
 #include "catalogue/CatalogueLoad.h"
 #include "catalogue/DatabaseCatalogueWriter.h"
 #include "catalogue/MenuRules.h"
@@ -344,6 +346,9 @@ TEST_F(CatalogueData, ReferenceLoadAtStartUpFillsTheListsAndTwiceGivesNoDuplicat
     Exec(c, QStringLiteral("insert into NARSKID (ID, ID_ZAVED, SUMMA, SKIDKA) values (2, 1, 1000, 5)"));
     Exec(c, QStringLiteral("insert into UDALBL (ID, PRIM) values (1, 'Отказ')"));
     Exec(c, QStringLiteral("insert into UDALBL (ID, PRIM) values (2, 'Отказ')"));
+    // The hall scheme's positions come with the reference data; a negative one is placed at 0.
+    Exec(c, QStringLiteral("insert into NAZNOB (ID_ZAV, STOL, LEFTT, TOP, WIDTH, HEIGHT) values (1, 5, -10, 80, 90, 70)"));
+    Exec(c, QStringLiteral("insert into NAZNOB (ID_ZAV, STOL, LEFTT, TOP, WIDTH, HEIGHT) values (2, 6, 300, 300, 90, 70)"));
     // The quick keys: one dish that exists, one that is gone.
     one->ws.quickDishes[0].ID = 100;
     one->ws.quickDishes[0].Naim = QStringLiteral("старое имя");
@@ -353,6 +358,8 @@ TEST_F(CatalogueData, ReferenceLoadAtStartUpFillsTheListsAndTwiceGivesNoDuplicat
     Workstation& ws = one->ws;
     ASSERT_TRUE(ConnectAndFindEstablishment(ws.serverContext()));  // through the workstation's loader
     ASSERT_EQ(ws.refs.AListTip.size(), 2u);
+    EXPECT_EQ(QRect(ws.hall[5].Left, ws.hall[5].Top, ws.hall[5].Width, ws.hall[5].Height), QRect(0, 80, 90, 70));
+    EXPECT_EQ(ws.hall[6].Left, NewTable().Left);  // another establishment's layout
     EXPECT_EQ(ws.refs.AListModif, (std::vector<AListModif>{{2, QStringLiteral("Без лука")}, {1, QStringLiteral("Острое")}}));
     ASSERT_EQ(ws.refs.AListOB.size(), 3u);
     EXPECT_EQ(ws.refs.AListOB[0].Naim_OB, QStringLiteral("Анна"));
