@@ -1,15 +1,12 @@
 // The menu from the local Firebird server: a full load of 100 types with 5,000 dishes (goal under
 // 300 ms) and the reload of 10 changed dishes (goal under 20 ms).
 // Needs the server from scripts/firebird-up (TAVLO_FB_HOST etc.); without it, says so and exits.
+#include "BenchDatabase.h"
 #include "catalogue/CatalogueLoad.h"
 #include "model/Settings.h"
-#include "storage/DatabaseSchema.h"
 #include "storage/FirebirdQuery.h"
 
-#include <QCoreApplication>
-#include <QUuid>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 using namespace tavlo;
 
@@ -103,34 +100,5 @@ BENCHMARK(BM_ReloadTenChangedDishes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("TAVLO_FB_HOST")) {
-        std::fprintf(stderr, "bench_catalogue: TAVLO_FB_HOST is not set; start a server with scripts/firebird-up\n");
-        return 0;
-    }
-    FbConnectionParams p;
-    p.host = qEnvironmentVariable("TAVLO_FB_HOST");
-    p.user = qEnvironmentVariable("TAVLO_FB_USER");
-    p.password = qEnvironmentVariable("TAVLO_FB_PASSWORD");
-    p.path = qEnvironmentVariable("TAVLO_FB_DIR", QStringLiteral("/tmp/tavlo-fb")) +
-             QStringLiteral("/bench-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
-    FbConnection connection;
-    try {
-        CreateDatabaseFromScript(connection, p, BuiltInSchemaScript(), false);
-        Seed(connection);
-    } catch (const FbError& e) {
-        std::fprintf(stderr, "bench_catalogue: %s\n", e.what());
-        return 1;
-    }
-    g_connection = &connection;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_connection = nullptr;
-    try {
-        connection.dropDatabase();
-    } catch (const FbError& e) {
-        std::fprintf(stderr, "bench_catalogue: could not drop %s: %s\n", p.path.toUtf8().constData(), e.what());
-    }
-    return 0;
+    return tavlo::bench::RunOnBenchDatabase(argc, argv, "bench_catalogue", g_connection, [](FbConnection& c) { Seed(c); });
 }

@@ -1,5 +1,6 @@
 // The pages at the two usual screen sizes: no caption is cut and no controls overlap. With
 // TAVLO_SCREENSHOT_DIR set, each page is also written there as a PNG.
+#include "support/Screenshots.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SettingsPage.h"
 
@@ -70,15 +71,6 @@ QStringList LayoutProblems(QWidget* root)
     return problems;
 }
 
-void Save(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 }  // namespace
 
 TEST(ScreenLayout, PagesAtBothScreenSizes)
@@ -105,13 +97,13 @@ TEST(ScreenLayout, PagesAtBothScreenSizes)
         QApplication::processEvents();
         EXPECT_TRUE(LayoutProblems(w.centralWidget()).isEmpty()) << "welcome " << tag.toStdString() << ": "
                                                                  << LayoutProblems(w.centralWidget()).join(u'\n').toStdString();
-        Save(&w, QStringLiteral("welcome-") + tag);
+        test::SaveScreenshot(&w, QStringLiteral("welcome-") + tag);
 
         w.OpenMode(WorkModeId::Waiter);
         QApplication::processEvents();
         EXPECT_TRUE(LayoutProblems(w.centralWidget()).isEmpty())
             << "waiter " << tag.toStdString() << ": " << LayoutProblems(w.centralWidget()).join(u'\n').toStdString();
-        Save(&w, QStringLiteral("waiter-") + tag);
+        test::SaveScreenshot(&w, QStringLiteral("waiter-") + tag);
 
         w.OpenMode(WorkModeId::SettingsMode);
         QTabWidget* tabs = w.settingsPage()->tabs();
@@ -125,7 +117,7 @@ TEST(ScreenLayout, PagesAtBothScreenSizes)
                 problems << QStringLiteral("%1 px wider than the page").arg(over);
             EXPECT_TRUE(problems.isEmpty()) << "settings tab " << i << " " << tag.toStdString() << ": "
                                             << problems.join(u'\n').toStdString();
-            Save(&w, QStringLiteral("settings-%1-").arg(i + 1) + tag);
+            test::SaveScreenshot(&w, QStringLiteral("settings-%1-").arg(i + 1) + tag);
         }
         w.hide();
     }

@@ -1,6 +1,7 @@
 // The menu's screens at the two usual screen sizes: no caption is cut, no controls overlap and
 // every control is tall enough for a finger. With TAVLO_SCREENSHOT_DIR set, each screen is also
 // written there as a PNG.
+#include "support/Screenshots.h"
 #include "CatalogueFixtures.h"
 
 #include "app/Startup.h"
@@ -80,15 +81,6 @@ QStringList Problems(QWidget* root)
     return problems;
 }
 
-void Save(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 TEST(MenuScreens, PanelAndDialogsAtBothScreenSizes)
 {
     for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
@@ -121,7 +113,7 @@ TEST(MenuScreens, PanelAndDialogsAtBothScreenSizes)
         MenuPanel* panel = w.menuPanel();
         QStringList problems = Problems(panel);
         EXPECT_TRUE(problems.isEmpty()) << "menu panel " << tag.toStdString() << ": " << problems.join(u'\n').toStdString();
-        Save(&w, QStringLiteral("menu-panel-") + tag);
+        test::SaveScreenshot(&w, QStringLiteral("menu-panel-") + tag);
 
         MenuServices services;
         services.refs = &ws.refs;
@@ -134,7 +126,7 @@ TEST(MenuScreens, PanelAndDialogsAtBothScreenSizes)
         EXPECT_LE(dish.height(), size.height()) << tag.toStdString();
         problems = Problems(&dish);
         EXPECT_TRUE(problems.isEmpty()) << "dish editor " << tag.toStdString() << ": " << problems.join(u'\n').toStdString();
-        Save(&dish, QStringLiteral("dish-editor-") + tag);
+        test::SaveScreenshot(&dish, QStringLiteral("dish-editor-") + tag);
         dish.hide();
 
         int last = 1;
@@ -143,7 +135,7 @@ TEST(MenuScreens, PanelAndDialogsAtBothScreenSizes)
         QApplication::processEvents();
         problems = Problems(&modifiers);
         EXPECT_TRUE(problems.isEmpty()) << "modifiers " << tag.toStdString() << ": " << problems.join(u'\n').toStdString();
-        Save(&modifiers, QStringLiteral("modifiers-") + tag);
+        test::SaveScreenshot(&modifiers, QStringLiteral("modifiers-") + tag);
         modifiers.hide();
         w.hide();
     }

@@ -1,6 +1,7 @@
 // The grid and the scheme with 25 and 100 tables at the two usual screen sizes: every button lies
 // inside its view, none overlaps another, and the state of each table is told by its face. With
 // TAVLO_SCREENSHOT_DIR set, each view is also written there as a PNG.
+#include "support/Screenshots.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/HallRules.h"
@@ -16,15 +17,6 @@ using namespace tavlo;
 using S = SettingId;
 
 namespace {
-
-void Save(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 AListStolB Line(double kol, double printed)
 {
@@ -114,7 +106,7 @@ TEST(HallScreens, GridAndSchemeAtBothSizesWith25And100Tables)
             EXPECT_EQ(grid->button(10)->face().state, TableState::Delivery);
             EXPECT_TRUE(grid->button(6)->selected());
             EXPECT_TRUE(w.waiterPage()->slotTabs()->isVisible());
-            Save(&w, QStringLiteral("hall-grid-") + tag);
+            test::SaveScreenshot(&w, QStringLiteral("hall-grid-") + tag);
 
             w.OpenHallScheme(false);
             QApplication::processEvents();
@@ -127,7 +119,7 @@ TEST(HallScreens, GridAndSchemeAtBothSizesWith25And100Tables)
                 EXPECT_TRUE(scheme->rect().contains(g)) << "scheme " << t;
                 EXPECT_GE(std::min(g.width(), g.height()), 40) << "scheme " << t;
             }
-            Save(&w, QStringLiteral("hall-scheme-") + tag);
+            test::SaveScreenshot(&w, QStringLiteral("hall-scheme-") + tag);
             w.hide();
         }
     }
