@@ -287,6 +287,7 @@ inline constexpr int kTextFileNotWritten = kTextTableLines + 272;  // "Не уд
 inline constexpr int kTextTemplateNoBands = kTextTableLines + 273;  // "в шаблоне нет разделов"
 inline constexpr int kTextTemplateBuiltIn = kTextTableLines + 274;  // "Встроенный шаблон"
 inline constexpr int kTextPrinter = kTextTableLines + 275;  // "Принтер"
+inline constexpr int kTextDesigner = kTextTableLines + 276;  // "Дизайнер"
 
 // Printing and the report framework: printers, report period, report links (own texts 285..324).
 inline constexpr int kTextPrinterNotFound = kTextTableLines + 285;  // %1: queue

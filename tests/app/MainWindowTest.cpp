@@ -4,6 +4,7 @@
 #include "app/ui/SettingsPage.h"
 #include "app/ui/WaiterPage.h"
 #include "app/ui/WidgetPrompter.h"
+#include "documents/ui/TemplateEditor.h"
 #include "i18n/Texts.h"
 #include "storage/Cp1251.h"
 #include "storage/HallStateFile.h"
@@ -421,6 +422,30 @@ TEST(MainWindowSettings, ApplyThroughTheControls)
     EXPECT_FALSE(f.settingsFile().isEmpty());
     // The page shows what is in force.
     EXPECT_FALSE(f.control<QCheckBox>(S::CheckBox_ParolUdalBl)->isChecked());
+}
+
+// "Дизайнер" beside a template setting opens the template editor on the built-in template; saving
+// writes the file into the program folder and the setting names it, in force after apply.
+TEST(MainWindowSettings, DesignerButtonEditsTheTemplateTheSettingNames)
+{
+    Window f;
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    auto* designer = f.w->findChild<QPushButton*>(QStringLiteral("Designer_EditF_Kl"));
+    ASSERT_NE(designer, nullptr);
+    designer->click();
+    auto* editor = f.w->findChild<TemplateEditor*>(QStringLiteral("TemplateDesigner"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isWindow());
+    EXPECT_TRUE(editor->templateValid());
+    ASSERT_TRUE(editor->save());
+    const QString saved = editor->fileName();
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(f.home.filePath(saved)));
+    EXPECT_EQ(f.control<QLineEdit>(S::EditF_Kl)->text(), saved);
+    ASSERT_TRUE(f.w->ApplySettingsPage());
+    EXPECT_EQ(f.ws().settings.text(S::EditF_Kl), saved);
+    // Settings that name no template have no such button.
+    EXPECT_EQ(f.w->findChild<QPushButton*>(QStringLiteral("Designer_Edit_Name_Zavd")), nullptr);
 }
 
 TEST(MainWindowSettings, FailingApplyLeavesTheFileAndValuesAlone)

@@ -6,6 +6,7 @@
 #include "catalogue/ui/MenuPanel.h"
 #include "catalogue/ui/WaiterMenuLists.h"
 #include "reports/ui/ReportLinksView.h"
+#include "documents/ui/TemplateEditor.h"
 
 #include "app/SettingsPageApply.h"
 #include "app/WindowRules.h"
@@ -179,6 +180,7 @@ void MainWindow::buildUi()
     }
     setCentralWidget(pages_);
     connect(settings_, &SettingsPageView::applyRequested, this, [this] { ApplySettingsPage(); });
+    connect(settings_, &SettingsPageView::templateDesignerRequested, this, &MainWindow::OpenTemplateDesigner);
     // The establishment list and the connection buttons sit on the database sub-page.
     establishments_ = new EstablishmentPanel(ws_->serverContext(), settings_);
     establishments_->setObjectName(QStringLiteral("ExPanel_BD"));
@@ -729,6 +731,20 @@ void MainWindow::closeEvent(QCloseEvent* e)
             SetFullScreen(false);
     }
     e->accept();
+}
+
+void MainWindow::OpenTemplateDesigner(SettingId id, const QString& fileName, const QString& builtIn)
+{
+    // A window of its own, so the settings page stays usable beside it; a saved template is
+    // named in the setting at once (it takes effect with the next settings apply).
+    auto* editor = new TemplateEditor(ws_->programFolder(), fileName, builtIn, this);
+    editor->setWindowFlag(Qt::Window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setObjectName(QStringLiteral("TemplateDesigner"));
+    editor->setWindowTitle(QString::fromUtf8(Settings::Describe(id).caption));
+    connect(editor, &TemplateEditor::saved, settings_, [this, id](const QString& name) { settings_->SetText(id, name); });
+    editor->resize(size());
+    editor->show();
 }
 
 }  // namespace tavlo

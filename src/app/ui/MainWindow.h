@@ -182,6 +182,8 @@ private:
     std::unique_ptr<MenuServices> menuServices_;  // what the menu panel and dialogs use of the workstation
     MenuPanel* menuPanel_ = nullptr;
     void refreshWaiterMenu();
+    // "Дизайнер …" beside a template setting: the template editor on that file.
+    void OpenTemplateDesigner(SettingId id, const QString& fileName, const QString& builtIn);
     ReportLinksView* reportLinks_ = nullptr;
     QPushButton* ochistKass_ = nullptr;
     QPushButton* ochistIstor_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "settings/PageRules.h"
 #include "app/ui/WidgetPrompter.h"
+#include "documents/TemplateStore.h"
 #include "i18n/TextIds.h"
 #include "staff/Passwords.h"
 
@@ -36,6 +37,15 @@ namespace tavlo {
 using S = SettingId;
 
 namespace {
+
+// The built-in template a template setting replaces, or null for other settings.
+const char* BuiltInTemplateOf(const SettingDescriptor& d)
+{
+    for (const TemplateSetting& t : kTemplateSettings)
+        if (qstrcmp(t.setting, d.name) == 0)
+            return t.builtIn;
+    return nullptr;
+}
 
 struct PageInfo {
     SettingsPage page;
@@ -288,6 +298,8 @@ SettingsPageView::SettingsPageView(QWidget* parent)
                 form->addRow(buildRow(d, group));
             } else {
                 QWidget* w = buildControl(d, group);
+                if (const char* builtIn = BuiltInTemplateOf(d); builtIn && d.kind == SettingKind::Text)
+                    w = withDesignerButton(d.id, w, QString::fromLatin1(builtIn), group);
                 const QString label = SettingLabel(d.id);
                 if (d.kind == SettingKind::Choice && !label.isEmpty())
                     static_cast<QGroupBox*>(w)->setTitle(label);
@@ -355,6 +367,22 @@ QWidget* SettingsPageView::buildRow(const SettingDescriptor& d, QWidget* parent)
             h->addWidget(new QLabel(Tx(kTextSeconds), row));
     }
     h->addStretch(1);
+    return row;
+}
+
+QWidget* SettingsPageView::withDesignerButton(SettingId id, QWidget* edit, const QString& builtIn, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    edit->setParent(row);
+    h->addWidget(edit, 1);
+    auto* designer = new QPushButton(Tx(kTextDesigner), row);
+    designer->setObjectName(QStringLiteral("Designer_") + QString::fromLatin1(Settings::Describe(id).name));
+    h->addWidget(designer);
+    connect(designer, &QPushButton::clicked, this, [this, id, edit, builtIn] {
+        emit templateDesignerRequested(id, static_cast<QLineEdit*>(edit)->text().trimmed(), builtIn);
+    });
     return row;
 }
 

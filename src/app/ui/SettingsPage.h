@@ -41,6 +41,8 @@ public:
 
 signals:
     void applyRequested();
+    // The "Дизайнер" button beside a template setting: `builtIn` is the template it replaces.
+    void templateDesignerRequested(SettingId id, const QString& fileName, const QString& builtIn);
     // "серверную" checked or unchecked on the page (not yet applied).
     void serverModeChanged(bool server);
     void skinRequested();
@@ -53,6 +55,8 @@ private:
     };
 
     QWidget* buildControl(const SettingDescriptor& d, QWidget* parent);
+    // The template setting's field with its "Дизайнер" button beside it.
+    QWidget* withDesignerButton(SettingId id, QWidget* edit, const QString& builtIn, QWidget* parent);
     QWidget* buildRow(const SettingDescriptor& d, QWidget* parent);
     void setColourButton(SettingId id, std::uint32_t bgr);
     void setFontButton(SettingId id, const TFon& f);
