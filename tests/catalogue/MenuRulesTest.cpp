@@ -62,8 +62,9 @@ TEST_F(MenuRules, TypeEditorChecksInOrder)
         const FormCheck check = CheckTypeForm(form, refs.AListTip, c.editing, false);
         EXPECT_EQ(check.ok, c.message < 0) << c.name;
         EXPECT_EQ(check.message, c.message) << c.name;
-        if (check.ok)
+        if (check.ok) {
             EXPECT_EQ(form.name, QString::fromUtf8(c.stored)) << c.name;
+        }
     }
 }
 
@@ -140,9 +141,10 @@ TEST_F(MenuRules, DeleteTypeAsksAndSelectsTheNextOrPrevious)
         auto c = ctx();
         EXPECT_EQ(DeleteType(c, cs.index), cs.selected) << cs.index;
         EXPECT_EQ(TypeNames(refs.AListTip), cs.left) << cs.index;
-        if (cs.warn)
+        if (cs.warn) {
             EXPECT_EQ(prompter.texts(),
                       QStringList{QStringLiteral("Вы хотите удалить тип %1 ?").arg(SmallMenu()[cs.index].Naim_Tip)});
+        }
     }
     refs.AListTip = {Type(1, QStringLiteral("Один"))};
     prompter.queueAnswer(Answer::Yes);

@@ -52,8 +52,9 @@ TEST_F(ModifierRulesTest, Add)
         EXPECT_EQ(AddModifier(c, QString::fromUtf8(cs.typed)), cs.index) << cs.typed;
         EXPECT_EQ(dirty, cs.index.has_value()) << cs.typed;
         EXPECT_EQ(list.size(), cs.index ? 4u : 3u) << cs.typed;
-        if (cs.index)
+        if (cs.index) {
             EXPECT_EQ(list.back(), (AListModif{0, QString::fromUtf8(cs.typed).trimmed()}));
+        }
         const QString notice = QString::fromUtf8(cs.notice);
         EXPECT_EQ(prompter.texts(), notice.isEmpty() ? QStringList{} : QStringList{notice}) << cs.typed;
     }

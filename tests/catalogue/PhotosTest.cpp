@@ -165,8 +165,9 @@ TEST_F(PhotosTest, DishPhotoFileRefusesShortPicturesAndForeignExtensions)
         };
         const QString path = DishPhotoFile(folder(), 15, 'M', source);
         EXPECT_EQ(!path.isEmpty(), c.found) << c.extension;
-        if (!c.found)
+        if (!c.found) {
             EXPECT_EQ(files(), before) << c.extension;  // nothing written anywhere
+        }
     }
     EXPECT_TRUE(DishPhotoFile(folder(), 15, 'X', [&](std::int32_t, char) {
                     return std::optional<DishPhotoRow>(DishPhotoRow{pic, pic.size(), QStringLiteral(".jpg")});

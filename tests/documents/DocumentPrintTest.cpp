@@ -103,8 +103,9 @@ TEST(RenderToolPrinting, UnknownPrinterGivesItsExitCodeAndNamesIt)
     for (const Case& c : cases) {
         const ToolRun run = RunTool(QStringList{QStringLiteral("render"), QStringLiteral("kitchen"), data.fileName()} + c.args);
         EXPECT_EQ(run.exitCode, c.code) << c.args.join(' ').toStdString() << run.err.toStdString();
-        if (c.code == 7)
+        if (c.code == 7) {
             EXPECT_TRUE(run.err.contains("TavloNoSuchQueue")) << run.err.toStdString();
+        }
     }
 }
 
@@ -126,7 +127,7 @@ protected:
     QStringList printedWith(const QString& text)
     {
         QStringList found;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             found.clear();
             for (const QString& name : jobs())
                 if (!before_.contains(name) && PdfText(QDir(out_).filePath(name)).contains(text))

@@ -203,8 +203,9 @@ TEST(RenderPdf, A4BreaksPagesAndRepeatsTheHeader)
         const int pages = PdfPages(text);
         EXPECT_EQ(pages, laid.pages.size());
         EXPECT_GE(pages, c.minPages);
-        if (c.rows == 10)
+        if (c.rows == 10) {
             EXPECT_EQ(pages, 1);
+        }
         // Every row once, in order; the title once; the header on every page.
         EXPECT_EQ(text.count(QStringLiteral("Позиция ")), c.rows);
         EXPECT_EQ(text.count(QStringLiteral("Отчёт по блюдам")), 1);

@@ -97,8 +97,9 @@ TEST(HallScreens, GridAndSchemeAtBothSizesWith25And100Tables)
             for (int t = 0; t < count; ++t) {
                 const QRect g = grid->button(t)->geometry();
                 EXPECT_TRUE(gridArea.contains(g)) << "grid " << t;
-                if (t + 5 < count)
+                if (t + 5 < count) {
                     EXPECT_FALSE(g.intersects(grid->button(t + 5)->geometry())) << t;
+                }
             }
             EXPECT_EQ(grid->button(6)->face().state, TableState::BillPrinted);
             EXPECT_EQ(grid->button(7)->face().state, TableState::Reserved);

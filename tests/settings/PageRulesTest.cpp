@@ -53,7 +53,8 @@ TEST(PageRules, EveryProtectionPasswordSitsBesideItsFlag)
     for (const auto& p : Protections()) {
         ASSERT_TRUE(companions.count(p.password1)) << Settings::Describe(p.password1).name;
         EXPECT_EQ(companions.at(p.password1), p.flag);
-        if (p.password2)
+        if (p.password2) {
             EXPECT_EQ(companions.at(*p.password2), p.flag);
+        }
     }
 }
