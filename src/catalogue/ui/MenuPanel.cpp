@@ -3,6 +3,7 @@
 #include "billing/DiscountCommands.h"
 #include "catalogue/ui/DishEditorDialog.h"
 #include "catalogue/ui/TypeEditorDialog.h"
+#include "catalogue/ui/DragRows.h"
 #include "i18n/TextIds.h"
 
 #include <QApplication>
@@ -52,11 +53,7 @@ class TypeCheckList final : public QListWidget {
 public:
     explicit TypeCheckList(MenuPanel* panel) : panel_(panel)
     {
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-        setDefaultDropAction(Qt::MoveAction);
+        LetRowsBeDragged(this);
     }
 
 protected:
@@ -100,11 +97,7 @@ class DishTree final : public QTreeWidget {
 public:
     explicit DishTree(MenuPanel* panel) : panel_(panel)
     {
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-        setDefaultDropAction(Qt::MoveAction);
+        LetRowsBeDragged(this);
     }
 
 protected:

@@ -1,5 +1,6 @@
 #include "catalogue/ui/ModifiersDialog.h"
 
+#include "catalogue/ui/DragRows.h"
 #include "i18n/TextIds.h"
 
 #include <QDropEvent>
@@ -21,10 +22,7 @@ class ModifierTree final : public QTreeWidget {
 public:
     explicit ModifierTree(ModifiersDialog* owner) : owner_(owner)
     {
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-        setDefaultDropAction(Qt::MoveAction);
+        LetRowsBeDragged(this);
     }
 
 protected:
