@@ -4,6 +4,7 @@
 // Import replaces the menu: in a folder the lists of Posl.tv9 (every other setting stays), in a
 // database the establishment's types and dishes are marked deleted and the new ones written
 // through the menu's database writer, with the change stamps the workstations reload on.
+#include "DatabaseOptions.h"
 #include "ExitCodes.h"
 #include "ToolCommand.h"
 
@@ -142,18 +143,10 @@ struct Place {
     QString error;
 };
 
-QString Env(const char* own, const char* firebirds)
-{
-    const QString v = qEnvironmentVariable(own);
-    return v.isEmpty() ? qEnvironmentVariable(firebirds) : v;
-}
-
 Place ParsePlace(QStringList args)
 {
     Place p;
-    p.database.host = QStringLiteral("127.0.0.1");
-    p.database.user = Env("TAVLO_FB_USER", "ISC_USER");
-    p.database.password = Env("TAVLO_FB_PASSWORD", "ISC_PASSWORD");
+    p.database = tool::DatabaseDefaults();
     QStringList positional;
     while (!args.isEmpty() && p.error.isEmpty()) {
         const QString a = args.takeFirst();
@@ -167,17 +160,9 @@ Place ParsePlace(QStringList args)
                 p.folder = v;
             else if (a == QLatin1String("--db"))
                 p.database.path = v;
-            else if (a == QLatin1String("--host"))
-                p.database.host = v;
-            else if (a == QLatin1String("--port"))
-                p.database.port = v.toInt();
-            else if (a == QLatin1String("--user"))
-                p.database.user = v;
-            else if (a == QLatin1String("--password"))
-                p.database.password = v;
             else if (a == QLatin1String("--establishment"))
                 p.establishment = v.toInt();
-            else
+            else if (!tool::TakeDatabaseOption(a, v, p.database))
                 p.error = QStringLiteral("unknown option %1").arg(a);
         } else {
             positional << a;
@@ -189,8 +174,8 @@ Place ParsePlace(QStringList args)
         p.error = QStringLiteral("give exactly one JSON FILE");
     else if (p.folder.isEmpty() == p.database.path.isEmpty())
         p.error = QStringLiteral("give either --folder DIR or --db PATH");
-    else if (!p.database.path.isEmpty() && (p.database.user.isEmpty() || p.database.password.isEmpty()))
-        p.error = QStringLiteral("database account required: --user and --password, or TAVLO_FB_USER and TAVLO_FB_PASSWORD");
+    else if (!p.database.path.isEmpty() && !tool::MissingAccount(p.database).isEmpty())
+        p.error = tool::MissingAccount(p.database);
     else
         p.file = positional.first();
     return p;

@@ -2,6 +2,7 @@
 // database lacks. The account comes from --user/--password, else TAVLO_FB_USER/TAVLO_FB_PASSWORD,
 // else Firebird's own ISC_USER/ISC_PASSWORD, each part on its own as the server's tools take them;
 // there is no built-in password, and the password is never printed.
+#include "DatabaseOptions.h"
 #include "ExitCodes.h"
 #include "ToolCommand.h"
 
@@ -20,19 +21,10 @@ struct DbArgs {
     QString error;
 };
 
-// The first of the two variables that is set and not empty.
-QString FromEnvironment(const char* own, const char* firebirds)
-{
-    const QString value = qEnvironmentVariable(own);
-    return value.isEmpty() ? qEnvironmentVariable(firebirds) : value;
-}
-
 DbArgs ParseDbArgs(QStringList args)
 {
     DbArgs out;
-    out.params.host = QStringLiteral("127.0.0.1");
-    out.params.user = FromEnvironment("TAVLO_FB_USER", "ISC_USER");
-    out.params.password = FromEnvironment("TAVLO_FB_PASSWORD", "ISC_PASSWORD");
+    out.params = tool::DatabaseDefaults();
     QStringList positional;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -43,16 +35,9 @@ DbArgs ParseDbArgs(QStringList args)
             }
             return args.takeFirst();
         };
-        if (a == QLatin1String("--host")) {
-            if (auto v = value(a)) out.params.host = *v;
-        } else if (a == QLatin1String("--port")) {
-            if (auto v = value(a)) out.params.port = v->toInt();
-        } else if (a == QLatin1String("--user")) {
-            if (auto v = value(a)) out.params.user = *v;
-        } else if (a == QLatin1String("--password")) {
-            if (auto v = value(a)) out.params.password = *v;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            out.error = QStringLiteral("unknown option %1").arg(a);
+        if (a.startsWith(QLatin1String("--"))) {
+            if (auto v = value(a); v && !tool::TakeDatabaseOption(a, *v, out.params))
+                out.error = QStringLiteral("unknown option %1").arg(a);
         } else {
             positional << a;
         }
@@ -64,9 +49,7 @@ DbArgs ParseDbArgs(QStringList args)
         return out;
     }
     out.params.path = positional.first();
-    if (out.params.user.isEmpty() || out.params.password.isEmpty())
-        out.error = QStringLiteral("database account required: --user and --password, TAVLO_FB_USER and TAVLO_FB_PASSWORD, "
-                                   "or ISC_USER and ISC_PASSWORD");
+    out.error = tool::MissingAccount(out.params);
     return out;
 }
 
