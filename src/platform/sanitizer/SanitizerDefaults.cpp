@@ -20,9 +20,14 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libqoffscreen\n";
 }
 
+// intercept_tls_get_addr=0: up to GCC 13 the runtime's __tls_get_addr hook takes an ordinary
+// dynamic TLS block that happens to sit at a certain page offset for an old glibc header and
+// reads the words before it; at exit the leak checker's tracer then dies on that address
+// ("Tracer caught signal 11") although the program has ended well. glibc allocates dynamic TLS
+// with malloc, so the leak checker still finds what it holds.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=1:abort_on_error=0";
+    return "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0";
 }
 #endif
 
