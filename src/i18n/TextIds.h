@@ -327,4 +327,10 @@ inline constexpr int kTextSimpleMenu = kTextTableLines + 318;  // "Просто�
 inline constexpr int kTextReportCaptions = kTextTableLines + 319;  // column captions, "|" between them (ReportHeader.cpp)
 inline constexpr int kTextMonthNames = kTextTableLines + 320;  // month names January..December, "|" between them
 
+// Order editing: adding, quantities, deleting, notes, barcode, search, stop list (own texts 326..385).
+
+// The numeric keypad and the touch input windows (own texts 386..405).
+
+// The headless station (own texts 406..415).
+
 }  // namespace tavlo
