@@ -4,6 +4,8 @@
 
 #include "catalogue/DatabaseCatalogueWriter.h"
 #include "connection/ServerLink.h"
+#include "devices/CustomerDisplay.h"
+#include "orders/OrderEditing.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
@@ -116,6 +118,10 @@ public:
     void ForceFileModeOptions();
 
     AListStol& currentOrder() { return hall[CurrentTable].PLStol[CurrentSlot]; }
+
+    // The display facing the guest; the recording simulator while no device is attached.
+    std::unique_ptr<CustomerDisplay> customerDisplay = std::make_unique<RecordingCustomerDisplay>();
+    FreeItemMemory freeItem;  // prefills the next "Добавить отдельно"
 
     // Where menu edits are written at once: the shared database while it is in use, none in
     // local-file mode (the edits then reach the settings file with its next save).
