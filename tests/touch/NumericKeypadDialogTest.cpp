@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -159,6 +161,75 @@ TEST(NumericKeypadDialog, TakesTheKeyboard) {
 TEST(NumericKeypadDialog, OpacityComesFromTheSetting) {
     EXPECT_DOUBLE_EQ(NumericKeypadDialog(KeypadEntry::Quantity, 1, 60, QSize(1024, 768)).windowOpacity(), 0.6);
     EXPECT_DOUBLE_EQ(NumericKeypadDialog(KeypadEntry::Quantity, 1, 0, QSize(1024, 768)).windowOpacity(), 1.0);
+}
+
+// Every key is at least 64 px square with text of 20 px or more on a 768-line screen (more on
+// larger ones), no caption is cut, the field shows the start value whole, and the window fits the
+// screen. With TAVLO_SCREENSHOT_DIR set the window is drawn onto a screen-sized picture.
+TEST(NumericKeypadDialog, IsTouchSizedAtBothScreenSizes) {
+    struct ShotCase {
+        const char* name;
+        KeypadEntry mode;
+        double start;
+    };
+    const ShotCase modes[] = {{"quantity", KeypadEntry::Quantity, 12.5}, {"discount", KeypadEntry::Discount, 15}};
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
+        for (const ShotCase& m : modes) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(m.name)).arg(screen.width()).toStdString());
+            NumericKeypadDialog d(m.mode, m.start, 100, screen);
+            d.adjustSize();
+            d.show();
+            QApplication::processEvents();
+            EXPECT_LE(d.width(), screen.width());
+            EXPECT_LE(d.height(), screen.height() - 60);  // room for the window's caption bar
+            const double scale = screen.height() / 768.0;
+            const int finger = static_cast<int>(64 * scale);
+            const int text = static_cast<int>(20 * scale);
+            int keys = 0;
+            for (QPushButton* b : d.findChildren<QPushButton*>()) {
+                SCOPED_TRACE(b->objectName().toStdString());
+                ASSERT_TRUE(b->isVisible());
+                ++keys;
+                EXPECT_GE(b->width(), finger);
+                EXPECT_GE(b->height(), finger);
+                EXPECT_GE(QFontInfo(b->font()).pixelSize(), text);
+                EXPECT_GE(b->width(), b->sizeHint().width());
+            }
+            EXPECT_EQ(keys, 20);
+            auto* field = d.findChild<QLabel*>(QStringLiteral("EditVCh"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), d.keypad().text());
+            EXPECT_GE(QFontInfo(field->font()).pixelSize(), text);
+            EXPECT_GE(field->width(), field->sizeHint().width());
+            EXPECT_GE(field->height(), finger);
+
+            const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) {
+                // The window centred on the screen, under a plain caption bar with its title.
+                QImage shot(screen, QImage::Format_RGB32);
+                shot.fill(QColor(0x5a, 0x6b, 0x7c));
+                QPainter p(&shot);
+                const int bar = static_cast<int>(30 * scale);
+                const QPoint at((screen.width() - d.width()) / 2, (screen.height() - d.height() + bar) / 2);
+                const QRect caption(at.x(), at.y() - bar, d.width(), bar);
+                p.fillRect(QRect(caption.topLeft() - QPoint(1, 1), QSize(d.width() + 2, d.height() + bar + 2)), Qt::black);
+                p.fillRect(caption, QColor(0x2f, 0x3b, 0x48));
+                QFont f = p.font();
+                f.setPixelSize(static_cast<int>(16 * scale));
+                p.setFont(f);
+                p.setPen(Qt::white);
+                p.drawText(caption.adjusted(static_cast<int>(10 * scale), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                           d.windowTitle());
+                d.render(&p, at);
+                p.end();
+                QDir().mkpath(dir);
+                EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("keypad-%1-%2x%3.png")
+                                                             .arg(QString::fromLatin1(m.name))
+                                                             .arg(screen.width())
+                                                             .arg(screen.height()))));
+            }
+        }
+    }
 }
 
 }  // namespace

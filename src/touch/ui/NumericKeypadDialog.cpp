@@ -75,26 +75,32 @@ NumericKeypadDialog::NumericKeypadDialog(KeypadEntry mode, double start, int opa
     setObjectName(QStringLiteral("TAForm7"));
     setWindowTitle(Tx(keypad_.captionText()));
     setWindowOpacity(KeypadOpacity(opacityPercent));
-    // Keys a finger hits without looking: 76 px on a 768-line screen, more on larger ones.
+    // Keys a finger hits without looking: 76 px on a 768-line screen, more on larger ones; a
+    // little wider than high so "+10" keeps a margin.
     const double scale = std::max(1.0, screen.height() / 768.0);
     const int key = static_cast<int>(76 * scale);
+    const int keyWidth = static_cast<int>(84 * scale);
     const int keyText = static_cast<int>(28 * scale);
+    const int markText = static_cast<int>(40 * scale);  // the thin "." "+" "-" glyphs
     const int fieldText = static_cast<int>(40 * scale);
     const int gap = static_cast<int>(8 * scale);
-    setStyleSheet(QStringLiteral("QPushButton { font-size: %1px; font-weight: bold; min-width: %2px; min-height: %2px;"
+    setStyleSheet(QStringLiteral("QPushButton { font-size: %1px; font-weight: bold; min-width: %6px; min-height: %2px;"
                                  " color: black; background: #f2f2f2; border: 2px solid #7a7a7a; border-radius: 6px; }"
                                  "QPushButton:pressed { background: #bcd3ee; }"
                                  "QPushButton:disabled { color: #a8a8a8; background: #e2e2e2; border-color: #c4c4c4; }"
                                  "QPushButton#KeyOk { background: #cfe8c9; }"
                                  "QPushButton#KeyOk:pressed { background: #a9d3a0; }"
                                  "QPushButton#KeyCancel { font-weight: normal; }"
+                                 "QPushButton#KeyPoint, QPushButton#KeyPlus, QPushButton#KeyMinus { font-size: %7px; }"
                                  "QLabel#EditVCh { font-size: %3px; min-height: %4px; padding: 0 %5px; color: black;"
                                  " background: white; border: 2px solid #7a7a7a; border-radius: 4px; }")
                       .arg(keyText)
                       .arg(key)
                       .arg(fieldText)
                       .arg(static_cast<int>(72 * scale))
-                      .arg(gap * 2));
+                      .arg(gap * 2)
+                      .arg(keyWidth)
+                      .arg(markText));
 
     field_ = new QLabel(this);
     field_->setObjectName(QStringLiteral("EditVCh"));
