@@ -353,6 +353,12 @@ inline constexpr int kTextLineComment = kTextTableLines + 351;  // "Коммен
 inline constexpr int kTextEnterQuantity = 17;  // "Введите количество"
 
 // The numeric keypad and the touch input windows (own texts 386..405).
+inline constexpr int kTextKeypadQuantity = kTextTableLines + 386;  // "Коррекция количества"
+inline constexpr int kTextKeypadTable = kTextTableLines + 387;  // "Введите номер стола"
+inline constexpr int kTextKeypadWithdrawal = kTextTableLines + 388;  // "Изъятие денег из кассы"
+inline constexpr int kTextKeypadPlain = kTextTableLines + 389;  // "Экранная клавиатура"
+inline constexpr int kTextKeypadOk = kTextTableLines + 390;  // "OK"
+inline constexpr int kTextKeypadDel = kTextTableLines + 391;  // "Del"
 
 // The headless station (own texts 406..415).
 
