@@ -443,8 +443,6 @@ void MainWindow::SelectTable(int table)
     ws_->CurrentTable = table;
     const int slot = ws_->hall[table].PozZak;
     ws_->CurrentSlot = slot > 9 ? 0 : slot;
-    // Tables are shown to people counted from 1.
-    waiter_->tableCaption()->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table + 1));
     showTableSlots();
     fillOrderList();
 }

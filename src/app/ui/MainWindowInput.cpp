@@ -160,7 +160,7 @@ bool MainWindow::handleWaiterKey(QKeyEvent* e)
 void MainWindow::finishTypedEntry()
 {
     typedNumberTimer_.stop();
-    const TypedNumber t = typed_.Finish();
+    const TypedKeys t = typed_.Finish();
     if (t.kind == TypedKind::Table) {
         const int index = TableIndexOfNumber(t.number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
         if (index >= 0)
