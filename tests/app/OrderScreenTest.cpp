@@ -1,0 +1,235 @@
+// The real order screen offscreen: dishes added by a tap and by a quick key, a quantity changed on
+// the touch keypad, a line deleted through the reason dialog, and the totals shown.
+
+#include "WindowFixture.h"
+
+#include "app/ui/WaiterPage.h"
+#include "catalogue/ui/WaiterMenuLists.h"
+#include "i18n/TextIds.h"
+#include "orders/ui/DeletionReasonDialog.h"
+#include "touch/ui/NumericKeypadDialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace tavlo;
+using namespace tavlo::test;
+
+namespace {
+
+AListBl MenuDish(std::int32_t id, const char* name, double price)
+{
+    AListBl d;
+    d.ID = id;
+    d.Naim_Bl = d.Naim_nBl = QString::fromUtf8(name);
+    d.Cena = price;
+    d.Porciy = 100;
+    return d;
+}
+
+// A window in waiter mode on table 3 with a menu of two types.
+struct OrderScreen {
+    explicit OrderScreen(std::function<void(Settings&)> prepare = {}) : f(std::move(prepare))
+    {
+        AListTip soups;
+        soups.ID = 1;
+        soups.Naim_Tip = QStringLiteral("Супы");
+        soups.Bludi = {MenuDish(101, "Борщ", 250), MenuDish(102, "Солянка", 300)};
+        AListTip drinks;
+        drinks.ID = 2;
+        drinks.Naim_Tip = QStringLiteral("Напитки");
+        drinks.Bludi = {MenuDish(201, "Морс", 90)};
+        f.ws().refs.AListTip = {soups, drinks};
+        f.w->resize(1024, 768);
+        f.w->show();
+        f.w->OpenMode(WorkModeId::Waiter);
+        f.w->SelectTable(2);
+        page()->typeList()->setCurrentRow(0);
+    }
+    WaiterPage* page() { return f.w->waiterPage(); }
+    AListStol& order() { return f.ws().hall[2].PLStol[0]; }
+    QListWidgetItem* dishItem(int row) { return page()->dishList()->item(row); }
+    void tap(QListWidgetItem* item)
+    {
+        QListWidget* list = page()->dishList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    void doubleTap(QListWidgetItem* item)
+    {
+        // A double tap is a press and release, then the second press the list sees as the double.
+        QListWidget* list = page()->dishList();
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    QStringList rowTexts(int row, int column = 1)
+    {
+        QStringList out;
+        auto* list = page()->orderList();
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            if (r == row || row < 0)
+                out << list->topLevelItem(r)->text(column);
+        return out;
+    }
+    void selectRow(int row)
+    {
+        auto* list = page()->orderList();
+        list->clearSelection();
+        list->topLevelItem(row)->setSelected(true);
+    }
+    // Runs `work` on the next modal window of type T once it is shown.
+    template <class T>
+    void whenShown(std::function<void(T*)> work)
+    {
+        QTimer::singleShot(0, [work] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                    work(d);
+                    return;
+                }
+            ADD_FAILURE() << "no window of the expected kind is shown";
+        });
+    }
+
+    Window f;
+};
+
+}  // namespace
+
+TEST(OrderScreen, TapOrDoubleTapAddsAsTheSettingSays)
+{
+    OrderScreen o([](Settings& s) { s.setInteger(S::RadioBox_KolKlik, 0); });  // one tap adds
+    o.f.steps->trace.clear();
+    o.tap(o.dishItem(0));
+    o.tap(o.dishItem(0));
+    o.tap(o.dishItem(1));
+    ASSERT_EQ(o.order().PLStol.size(), 2u);
+    EXPECT_EQ(o.order().PLStol[0].Kol, 2);
+    EXPECT_EQ(o.f.w->orderView().lineCount, 2);
+    EXPECT_EQ(o.rowTexts(-1).mid(0, 2), (QStringList{QStringLiteral("Борщ"), QStringLiteral("Солянка")}));
+    // The total row reads "Итого" and the order's amount: 2 × 250 + 300.
+    auto* list = o.page()->orderList();
+    QTreeWidgetItem* total = list->topLevelItem(list->topLevelItemCount() - 1);
+    EXPECT_EQ(total->text(3), Tx(kTextTotal));
+    EXPECT_DOUBLE_EQ(o.f.w->orderView().total, 800);
+    EXPECT_TRUE(total->text(4).startsWith(QStringLiteral("800")));
+    EXPECT_TRUE(o.page()->tableCaption()->text().endsWith(QStringLiteral(" 3")));
+    // Every change went to the save-if-needed step.
+    EXPECT_EQ(std::count(o.f.steps->trace.begin(), o.f.steps->trace.end(), QStringLiteral("save-orders")), 3);
+
+    // With double taps chosen a single tap adds nothing.
+    o.f.ws().settings.setInteger(S::RadioBox_KolKlik, 1);
+    o.tap(o.dishItem(1));
+    EXPECT_EQ(o.order().PLStol.size(), 2u);
+    o.doubleTap(o.dishItem(1));
+    EXPECT_EQ(o.order().PLStol[1].Kol, 2);
+}
+
+TEST(OrderScreen, QuickKeyAddsTheBoundDishAndTheSeparateTotalShowsIt)
+{
+    OrderScreen o([](Settings& s) { s.setFlag(S::CheckBox_PokOtdeItogo, true); });
+    o.f.ws().quickDishes[1].ID = 201;
+    o.f.ws().quickDishes[1].Naim = QStringLiteral("Морс");
+    QAction* f2 = o.f.w->action(QStringLiteral("BAction2"));
+    ASSERT_TRUE(f2);
+    f2->trigger();
+    f2->trigger();
+    ASSERT_EQ(o.order().PLStol.size(), 1u);
+    EXPECT_EQ(o.order().PLStol[0].ID, 201);
+    EXPECT_EQ(o.order().PLStol[0].Kol, 2);
+    // No total row: the label carries it.
+    EXPECT_EQ(o.page()->orderList()->topLevelItemCount(), 1);
+    EXPECT_TRUE(o.page()->totalLabel()->text().startsWith(Tx(kTextTotal) + QStringLiteral(": 180")));
+}
+
+TEST(OrderScreen, QuantityOnTheTouchKeypad)
+{
+    OrderScreen o([](Settings& s) { s.setFlag(S::CheckBox_IspSensor, true); });
+    o.doubleTap(o.dishItem(0));  // default: double taps
+    ASSERT_EQ(o.order().PLStol.size(), 1u);
+    o.selectRow(0);
+    o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) {
+        EXPECT_EQ(k->fieldText(), QStringLiteral("1"));
+        QTest::mouseClick(k->button(KeypadKey::Plus), Qt::LeftButton);
+        QTest::mouseClick(k->button(KeypadKey::Digit3), Qt::LeftButton);
+        QTest::mouseClick(k->button(KeypadKey::Ok), Qt::LeftButton);
+    });
+    o.f.w->action(QStringLiteral("Vvod_Kol"))->trigger();
+    EXPECT_EQ(o.order().PLStol[0].Kol, 4);
+    EXPECT_EQ(o.rowTexts(0, 2), QStringList{QStringLiteral("4")});
+
+    // Cancelled keypad: nothing changes.
+    o.selectRow(0);
+    o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) { QTest::mouseClick(k->cancelButton(), Qt::LeftButton); });
+    o.f.w->CorrectQuantityOfRow(0);
+    EXPECT_EQ(o.order().PLStol[0].Kol, 4);
+}
+
+TEST(OrderScreen, DeleteAsksTheReasonAndKeepsTheRecord)
+{
+    OrderScreen o([](Settings& s) {
+        s.setFlag(S::CheckBox_VUchetUdal, true);
+        s.setFlag(S::CheckBox_VUchetUdalK, true);
+        s.setFlag(S::CheckBox_VUchetUdalPS, true);
+    });
+    o.doubleTap(o.dishItem(0));
+    o.doubleTap(o.dishItem(1));
+    ASSERT_EQ(o.order().PLStol.size(), 2u);
+
+    // "Отмена" in the dialog keeps the line.
+    o.selectRow(1);
+    o.whenShown<DeletionReasonDialog>([](DeletionReasonDialog* d) { d->reject(); });
+    o.f.w->action(QStringLiteral("UdalL3"))->trigger();
+    EXPECT_EQ(o.order().PLStol.size(), 2u);
+
+    o.selectRow(1);
+    o.whenShown<DeletionReasonDialog>([](DeletionReasonDialog* d) {
+        d->reasonBox()->setEditText(QStringLiteral("Гость передумал"));
+        QTest::mouseClick(d->writtenOffButton(), Qt::LeftButton);
+        QTest::mouseClick(d->enterButton(), Qt::LeftButton);
+    });
+    o.f.w->action(QStringLiteral("UdalL3"))->trigger();
+    ASSERT_EQ(o.order().PLStol.size(), 1u);
+    EXPECT_EQ(o.order().PLStol[0].ID, 101);
+    const auto& deleted = o.f.ws().history.deleted;
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].ID, 102);
+    EXPECT_EQ(deleted[0].Prim, QStringLiteral("Гость передумал"));
+    EXPECT_EQ(deleted[0].Spis, 1);
+    EXPECT_EQ(deleted[0].Stol, 3);
+    EXPECT_EQ(o.rowTexts(-1).front(), QStringLiteral("Борщ"));
+}
+
+TEST(OrderScreen, BarcodeFieldAndSearch)
+{
+    OrderScreen o;
+    o.f.ws().refs.AListTip[1].Bludi[0].Strih = QStringLiteral("4600001");
+    o.page()->barcodeEdit()->setText(QStringLiteral("4600001"));
+    EXPECT_EQ(o.f.w->ProcessBarcodeField(), BarcodeOutcome::Added);
+    EXPECT_TRUE(o.page()->barcodeEdit()->text().isEmpty());
+    ASSERT_EQ(o.order().PLStol.size(), 1u);
+    EXPECT_EQ(o.order().PLStol[0].ID, 201);
+
+    o.page()->barcodeEdit()->setText(QStringLiteral("99999"));
+    EXPECT_EQ(o.f.w->ProcessBarcodeField(), BarcodeOutcome::NotFound);
+    EXPECT_TRUE(o.f.prompter.texts().back().contains(Tx(kTextBarcodeWrong)));
+
+    // The search shows the dishes found; a tap on one adds it.
+    o.whenShown<QDialog>([](QDialog* d) {
+        if (auto* edit = d->findChild<QLineEdit*>())
+            edit->setText(QStringLiteral("лян"));
+        d->accept();
+    });
+    o.f.w->SearchMenu();
+    ASSERT_EQ(o.page()->dishList()->count(), 1);
+    EXPECT_EQ(o.page()->dishList()->item(0)->data(kDishIdRole).toInt(), 102);
+}
