@@ -3,6 +3,8 @@
 #include "support/Screenshots.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SettingsPage.h"
+#include "app/ui/WaiterPage.h"
+#include "orders/ui/DeletionReasonDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -14,6 +16,9 @@
 #include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -119,6 +124,92 @@ TEST(ScreenLayout, PagesAtBothScreenSizes)
                                             << problems.join(u'\n').toStdString();
             test::SaveScreenshot(&w, QStringLiteral("settings-%1-").arg(i + 1) + tag);
         }
+        w.hide();
+    }
+}
+
+// The order screen as a waiter sees it on a busy table, and the deletion-reason dialog.
+TEST(ScreenLayout, OrderScreenAtBothScreenSizes)
+{
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        QTemporaryDir home;
+        ScriptedPrompter prompter;
+        Clock clock;
+        clock.setFixed(ToDayCount(QDate(2026, 12, 15), QTime(19, 30)));
+        MainWindow w(std::make_unique<Workstation>(home.path() + QLatin1Char('/'), prompter, clock),
+                     std::make_unique<StartupSteps>());
+        Workstation& ws = w.workstation();
+        auto& s = ws.settings;
+        s.setFlag(SettingId::CheckBox_IPrim, true);
+        s.setFlag(SettingId::CheckBox_NadbObsluz, true);
+        s.setInteger(SettingId::RadioBox_Nadb, 1);
+        s.setInteger(SettingId::SpinEdit_NadbObsluz, 10);
+        AListTip hot;
+        hot.ID = 1;
+        hot.Naim_Tip = QStringLiteral("Горячее");
+        AListTip bar;
+        bar.ID = 2;
+        bar.Naim_Tip = QStringLiteral("Бар");
+        const char* names[] = {"Борщ с пампушками", "Солянка мясная сборная", "Котлета по-киевски", "Пельмени домашние",
+                               "Судак на гриле", "Картофель по-деревенски"};
+        for (int i = 0; i < 6; ++i) {
+            AListBl d;
+            d.ID = i + 1;
+            d.Naim_Bl = d.Naim_nBl = QString::fromUtf8(names[i]);
+            d.Cena = 250 + 70 * i;
+            d.Porciy = 300;
+            d.Naim_ED = QStringLiteral("г");
+            hot.Bludi.push_back(d);
+        }
+        for (int i = 0; i < 3; ++i) {
+            AListBl d;
+            d.ID = 100 + i;
+            d.Naim_Bl = d.Naim_nBl = QStringList{QStringLiteral("Морс клюквенный"), QStringLiteral("Чай чёрный"),
+                                                 QStringLiteral("Эспрессо")}[i];
+            d.Cena = 90 + 30 * i;
+            d.Otvets = 1;
+            bar.Bludi.push_back(d);
+        }
+        ws.refs.AListTip = {hot, bar};
+        w.resize(size);
+        w.show();
+        w.OpenMode(WorkModeId::Waiter);
+        w.SelectTable(6);
+        w.waiterPage()->typeList()->setCurrentRow(0);
+        const int adds[] = {0, 0, 1, 2, 3, 4, 5};
+        for (int row : adds)
+            ASSERT_TRUE(w.ChooseDishItem(w.waiterPage()->dishList()->item(row), false));
+        w.waiterPage()->typeList()->setCurrentRow(1);
+        ASSERT_TRUE(w.ChooseDishItem(w.waiterPage()->dishList()->item(0), false));
+        AListStol& order = ws.hall[6].PLStol[0];
+        order.Skidka = 5;
+        order.PLStol[1].Prim = PrimTakeAway;
+        order.PLStol[2].Modif = QStringLiteral("без лука");
+        order.PLStol[3].Prim = PrimLater;
+        order.PLStol[4].DAT_OTM = order.DAT_IZM;
+        order.PLStol[4].GotBl = order.PLStol[4].Kol;
+        w.SelectTable(6);
+        QApplication::processEvents();
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        EXPECT_TRUE(LayoutProblems(w.centralWidget()).isEmpty())
+            << "order " << tag.toStdString() << ": " << LayoutProblems(w.centralWidget()).join(u'\n').toStdString();
+        // Each dish name fits its column: a waiter reads the whole name.
+        QTreeWidget* list = w.waiterPage()->orderList();
+        for (int r = 0; r < w.orderView().lineCount; ++r) {
+            const QString name = list->topLevelItem(r)->text(1);
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(name) + 12, list->columnWidth(1))
+                << tag.toStdString() << ": " << name.toStdString();
+        }
+        test::SaveScreenshot(&w, QStringLiteral("order-") + tag);
+
+        DeletionReasonDialog d({{1, QStringLiteral("Долгое ожидание")}, {2, QStringLiteral("Гость передумал")}}, &w);
+        d.show();
+        d.move(w.geometry().center() - d.rect().center());
+        QApplication::processEvents();
+        EXPECT_TRUE(LayoutProblems(&d).isEmpty()) << LayoutProblems(&d).join(u'\n').toStdString();
+        EXPECT_GE(d.enterButton()->height(), 48);
+        test::SaveScreenshot(&d, QStringLiteral("deletion-reason-") + tag);
+        d.hide();
         w.hide();
     }
 }
