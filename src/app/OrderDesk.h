@@ -45,6 +45,7 @@ private:
     std::function<void()> pauseRefresh_;
     std::function<void()> resumeRefresh_;
     int pauseDepth_ = 0;
+    bool pendingSave_ = false;
     std::unique_ptr<StopListStore> stopList_;
 };
 

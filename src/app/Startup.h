@@ -62,6 +62,8 @@ public:
     // Settings file; in server mode it also connects and loads the reference data.
     virtual void LoadSettings(Workstation&) {}
     virtual void LoadHistory(Workstation&) {}
+    // The history file after a change of it (a deleted-dish record).
+    virtual void SaveHistory(Workstation&) {}
     virtual void ApplyReceiptTranslations(Workstation&) {}
     virtual void PickReportFont(Workstation&) {}
     virtual void OpenPhotoLogCamera(Workstation&) {}

@@ -21,7 +21,7 @@ public:
     void SaveSettingsByCommand(Workstation& ws) override;
     void SaveHallState(Workstation& ws) override;
     void CloseDatabase(Workstation& ws) override;
-    void SaveHistory(Workstation& ws);
+    void SaveHistory(Workstation& ws) override;
 
 private:
     // The settings file's links to the log, the window and its synchronisation timer.

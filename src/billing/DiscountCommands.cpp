@@ -11,22 +11,6 @@ namespace tavlo {
 
 namespace {
 
-// The refresh timer stays stopped for the whole command, whichever way it ends.
-class RefreshPause {
-public:
-    RefreshPause(OrderCommandHost& host, bool synchronise) : host_(host), synchronise_(synchronise)
-    {
-        host_.StopRefresh();
-    }
-    ~RefreshPause() { host_.RestartRefresh(synchronise_); }
-    RefreshPause(const RefreshPause&) = delete;
-    RefreshPause& operator=(const RefreshPause&) = delete;
-
-private:
-    OrderCommandHost& host_;
-    bool synchronise_;
-};
-
 // A typed number; one beyond the money limit is refused out loud, since taking it as unreadable
 // would leave the user believing it was set.
 TypedNumber ReadTyped(const QString& text, OrderCommandHost& host)
@@ -51,13 +35,18 @@ void StampChanged(AListStol& slot, const Clock& clock)
 
 }  // namespace
 
+PasswordGuard OrderPasswordGuard(const Settings& s)
+{
+    const bool loggedIn = s.flag(SettingId::Panel_IspDanBO) && s.flag(SettingId::CheckBox_IspCvOfPar);
+    return {s.flag(SettingId::CheckBox_ParolZakaz) && !loggedIn, s.text(SettingId::Password_ParolZakaz),
+            s.text(SettingId::Password_ParolZakaz2)};
+}
+
 PasswordGuard DiscountPasswordGuard(const Settings& s)
 {
     if (s.flag(SettingId::CheckBox_ParolSkidkObsl))
         return {true, s.text(SettingId::Password_ParolSkidkObsl), s.text(SettingId::Password_ParolSkidkObsl2)};
-    const bool loggedIn = s.flag(SettingId::Panel_IspDanBO) && s.flag(SettingId::CheckBox_IspCvOfPar);
-    return {s.flag(SettingId::CheckBox_ParolZakaz) && !loggedIn, s.text(SettingId::Password_ParolZakaz),
-            s.text(SettingId::Password_ParolZakaz2)};
+    return OrderPasswordGuard(s);
 }
 
 CommandOutcome SkidkM(OrderCommandContext& ctx)
@@ -127,14 +116,17 @@ CommandOutcome ObsluzhM(OrderCommandContext& ctx)
         const TypedNumber p = ReadTyped(text.chopped(1), ctx.host);
         if (p.reading == TypedNumber::Reading::TooLarge)
             return CommandOutcome::Rejected;
-        const double percent = Readable(p) ? std::min(std::trunc(std::fabs(p.value)), 100.0) : 0.0;
+        // A negative charge would lower the bill behind the discount's protection: refused.
+        if (Readable(p) && p.value < 0)
+            return CommandOutcome::Rejected;
+        const double percent = Readable(p) ? std::min(std::trunc(p.value), 100.0) : 0.0;
         const BillAmounts totals = BillTotals(slot, rules, TotalsUse::OrderScreen);
         amount = percent / 100 * totals.serviceBase;
     } else {
         const TypedNumber typedAmount = ReadTyped(text, ctx.host);
-        if (!Readable(typedAmount))
+        if (!Readable(typedAmount) || typedAmount.value < 0)
             return CommandOutcome::Rejected;
-        amount = std::fabs(typedAmount.value);
+        amount = typedAmount.value;
     }
 
     const double service = RoundMoney(amount, rules.rounding);

@@ -30,11 +30,13 @@ struct PasswordGuard {
     QString password2;
 };
 
-// The discount-and-service protection when it is on, else the order protection, which a
-// logged-in staff member is not asked for.
+// The order protection (CheckBox_ParolZakaz), which a logged-in waiter (Panel_IspDanBO with
+// CheckBox_IspCvOfPar) is not asked for.
+PasswordGuard OrderPasswordGuard(const Settings& s);
+// The discount-and-service protection when it is on, else the order protection.
 PasswordGuard DiscountPasswordGuard(const Settings& s);
 
-enum class KeypadMode : std::uint8_t { Discount, ServiceCharge };
+enum class KeypadMode : std::uint8_t { Discount, ServiceCharge, Quantity };
 
 // What is asked: the touch keypad opens in `mode` with `initial`; an input box shows `caption`,
 // `prompt` and `initial`.
@@ -61,6 +63,24 @@ public:
     // Recompute and redraw the order list.
     virtual void RefreshOrderList() = 0;
     virtual void Beep() = 0;
+};
+
+// The refresh timer stays stopped for the whole command, whichever way it ends; it restarts with
+// the save-if-needed step when the command changed something (or was built to synchronise).
+class RefreshPause {
+public:
+    RefreshPause(OrderCommandHost& host, bool synchronise) : host_(host), synchronise_(synchronise)
+    {
+        host_.StopRefresh();
+    }
+    ~RefreshPause() { host_.RestartRefresh(synchronise_); }
+    RefreshPause(const RefreshPause&) = delete;
+    RefreshPause& operator=(const RefreshPause&) = delete;
+    void changed() { synchronise_ = true; }
+
+private:
+    OrderCommandHost& host_;
+    bool synchronise_;
 };
 
 struct OrderCommandContext {

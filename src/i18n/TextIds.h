@@ -328,8 +328,37 @@ inline constexpr int kTextReportCaptions = kTextTableLines + 319;  // column cap
 inline constexpr int kTextMonthNames = kTextTableLines + 320;  // month names January..December, "|" between them
 
 // Order editing: adding, quantities, deleting, notes, barcode, search, stop list (own texts 326..385).
+inline constexpr int kTextTotal = kTextTableLines + 326;  // "Итого"
+inline constexpr int kTextDishCountIs = kTextTableLines + 327;  // "Добавление блюда невозможна так, как его количество равно"
+inline constexpr int kTextDishRunOut = kTextTableLines + 328;  // "Данное блюдо уже закончилось."
+inline constexpr int kTextDishLeavesMenu = kTextTableLines + 329;  // "И поэтому оно будет исключено из меню."
+inline constexpr int kTextBarcodeWrong = kTextTableLines + 330;  // "Штрих-код неверен"
+inline constexpr int kTextAskDeleteFromOrder = kTextTableLines + 331;  // "Вы хотите удалить из заказа "
+inline constexpr int kTextQuickKeyTaken = kTextTableLines + 332;  // "Данная клавиша уже занята блюдом "
+inline constexpr int kTextReplaceQuestion = kTextTableLines + 333;  // "Заменить?"
+inline constexpr int kTextSearchInMenu = kTextTableLines + 334;  // "Поиск в меню"
+inline constexpr int kTextSearch = kTextTableLines + 335;  // "Поиск"
+inline constexpr int kTextDeleteDishCaption = kTextTableLines + 336;  // "Удаление блюда"
+inline constexpr int kTextWrittenOff = kTextTableLines + 337;  // "Списано"
+inline constexpr int kTextNotWrittenOff = kTextTableLines + 338;  // "Не списано"
+inline constexpr int kTextEnterButton = kTextTableLines + 339;  // "Ввести"
+inline constexpr int kTextDishRefused = kTextTableLines + 340;  // "Отказ от блюда"
+inline constexpr int kTextDeletionReason = kTextTableLines + 341;  // "Причина удаления"
+inline constexpr int kTextQuantityCorrection = kTextTableLines + 344;  // "Коррекция количества"
+inline constexpr int kTextAddModifier = kTextTableLines + 346;  // "Добавить модификатор"
+inline constexpr int kTextCookLater = kTextTableLines + 347;  // "Приготовить попозже"
+inline constexpr int kTextAddToOrder = kTextTableLines + 349;  // "Добавить в заказ"
+inline constexpr int kTextAddToOrderWithQuantity = kTextTableLines + 350;  // "Добавить в заказ с указанием количества"
+inline constexpr int kTextLineComment = kTextTableLines + 351;  // "Комментарий"
+inline constexpr int kTextEnterQuantity = 17;  // "Введите количество"
 
 // The numeric keypad and the touch input windows (own texts 386..405).
+inline constexpr int kTextKeypadQuantity = kTextTableLines + 386;  // "Коррекция количества"
+inline constexpr int kTextKeypadTable = kTextTableLines + 387;  // "Введите номер стола"
+inline constexpr int kTextKeypadWithdrawal = kTextTableLines + 388;  // "Изъятие денег из кассы"
+inline constexpr int kTextKeypadPlain = kTextTableLines + 389;  // "Экранная клавиатура"
+inline constexpr int kTextKeypadOk = kTextTableLines + 390;  // "OK"
+inline constexpr int kTextKeypadDel = kTextTableLines + 391;  // "Del"
 
 // The headless station (own texts 406..415).
 

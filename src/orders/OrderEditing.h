@@ -13,18 +13,19 @@
 #include "model/Catalogue.h"
 #include "model/Deletions.h"
 #include "model/Hall.h"
+#include "model/Settings.h"
 #include "model/ReferenceData.h"
 #include "platform/Clock.h"
 #include "storage/OperationLog.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace tavlo {
 
-class Settings;
 
 inline constexpr int kLogCodeLineDeleted = 38;      // "Удаление блюда"
 inline constexpr int kLogCodeQuantityChanged = 39;  // "Коррекция количества"
@@ -89,6 +90,12 @@ struct FreeItemMemory {
 
 // Everything an order operation works on and with.
 struct OrderEditContext {
+    OrderEditContext(Hall& h, int& t, int& sl, Settings& st, ReferenceData& r, std::vector<AListStolB>& quick,
+                     std::vector<AListUdalBl>& del, Clock& c, OperationLogSink& lg, OrderEditHost& hs)
+        : hall(h), table(t), slot(sl), settings(st), refs(r), quickDishes(quick), deleted(del), clock(c), log(lg), host(hs)
+    {
+    }
+
     Hall& hall;
     int& table;  // the current table (index)
     int& slot;   // the current slot of it
@@ -114,9 +121,6 @@ struct OrderEditContext {
     AListStol& order() { return hall[table].PLStol[slot]; }
 };
 
-// Order password rule: the order protection, unless the waiter logged in (Panel_IspDanBO with
-// CheckBox_IspCvOfPar).
-PasswordGuard OrderPasswordGuard(const Settings& s);
 // The protection of a flag with its two passwords when the flag is on, else the order rule.
 PasswordGuard GuardOrOrderRule(const Settings& s, SettingId flag, SettingId password1, SettingId password2);
 
@@ -134,8 +138,10 @@ std::optional<int> AddDishToOrder(OrderEditContext& ctx, const AListBl& dish, bo
                                   const AListStolB* quickLine = nullptr);
 
 // A dish chosen in the menu list (or the station's "add"): guards, password, the quantity prompt
-// when `askQuantity` or CheckBox_DobBlKol, then AddDishToOrder with merging; the refresh restarts.
-std::optional<int> ChooseDish(OrderEditContext& ctx, const AListBl& dish, bool askQuantity, double quantity = 1);
+// when `askQuantity` or CheckBox_DobBlKol (unless `quantity` is given), then AddDishToOrder with
+// merging; the refresh restarts.
+std::optional<int> ChooseDish(OrderEditContext& ctx, const AListBl& dish, bool askQuantity,
+                              std::optional<double> quantity = std::nullopt);
 
 // F1..F12 (key 0..11): the bound dish, quantity 1, merging. Nothing for an unbound key.
 std::optional<int> AddQuickKey(OrderEditContext& ctx, int key);

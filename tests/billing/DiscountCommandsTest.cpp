@@ -294,6 +294,9 @@ TEST_F(OrderCommands, ServiceRefusals)
     const AListStol before = slot;
     EXPECT_EQ(Service(QStringLiteral("двенадцать")), CommandOutcome::Rejected);
     EXPECT_EQ(Service(QStringLiteral("inf")), CommandOutcome::Rejected);
+    // A negative charge typed by hand would lower the bill: refused, as an amount or a percent.
+    EXPECT_EQ(Service(QStringLiteral("-50")), CommandOutcome::Rejected);
+    EXPECT_EQ(Service(QStringLiteral("-5%")), CommandOutcome::Rejected);
     EXPECT_EQ(ObsluzhM(ctx), CommandOutcome::Cancelled);
     EXPECT_EQ(host.requests.back().initial, MoneyTextLocal(12.5, kRoundCents));
     ExpectUntouched(before);
@@ -318,7 +321,6 @@ TEST_F(OrderCommands, NumbersBeyondTheMoneyLimitAreRefusedOutLoud)
         bool tooLarge;
     } cases[] = {
         {Command::Service, "1000000000000", false},
-        {Command::Service, "-1000000000000", false},
         {Command::Service, "1000000000000,01", true},
         {Command::Service, "1000000000001", true},
         {Command::Service, "-1000000000001", true},
