@@ -347,3 +347,37 @@ TEST(Station, ClockOffsetMovesTheTimesTheRulesStamp)
     Ok(st, QStringLiteral("add 101"));
     EXPECT_DOUBLE_EQ(st.workstation().hall[0].PLStol[0].DAT_IZM, base - 3600 * kSecond);
 }
+
+TEST(Station, DeletionReasonComesFromTheCommandOrTheQueue)
+{
+    StationFolder folder([](Settings& s) {
+        s.setFlag(S::CheckBox_VUchetUdal, true);
+        s.setFlag(S::CheckBox_VUchetUdalPS, true);
+        s.setFlag(S::Pok_Predupr, false);
+    });
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    Ok(st, QStringLiteral("open 4 1"));
+    Ok(st, QStringLiteral("add 101 2"));
+    Ok(st, QStringLiteral("add 102"));
+
+    // "Отмена" in the reason dialog keeps the line.
+    Ok(st, QStringLiteral("answer cancel"));
+    const QJsonObject a = Json(st.Execute(QStringLiteral("del 1")));
+    EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_EQ(a.value(QStringLiteral("error")).toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(Orders(st)[0].toObject().value(QStringLiteral("lines")).toArray().size(), 2);
+    EXPECT_TRUE(st.workstation().history.deleted.empty());
+
+    Ok(st, QStringLiteral("del 1 \"упал на пол\""));
+    ASSERT_EQ(st.workstation().history.deleted.size(), 1u);
+    EXPECT_EQ(st.workstation().history.deleted[0].Prim, QStringLiteral("упал на пол"));
+    EXPECT_DOUBLE_EQ(st.workstation().history.deleted[0].Kol, 2);
+    EXPECT_EQ(st.workstation().history.deleted[0].ID, 101);
+
+    Ok(st, QStringLiteral("answer \"не тот заказ\""));
+    Ok(st, QStringLiteral("del 1"));
+    ASSERT_EQ(st.workstation().history.deleted.size(), 2u);
+    EXPECT_EQ(st.workstation().history.deleted[1].Prim, QStringLiteral("не тот заказ"));
+    EXPECT_TRUE(Orders(st).isEmpty()) << "the emptied slot is no order";
+}
