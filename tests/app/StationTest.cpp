@@ -87,6 +87,9 @@ TEST(Station, ScriptedOrderEndsInTheDumpAndSurvivesARestart)
         const QJsonObject merged = Ok(st, QStringLiteral("add 101"));
         EXPECT_EQ(merged.value(QStringLiteral("line")).toInt(), 1) << "the same dish joins its line";
         Ok(st, QStringLiteral("add 102 \"0,5\""));
+        const auto* display = dynamic_cast<RecordingCustomerDisplay*>(st.workstation().customerDisplay.get());
+        ASSERT_NE(display, nullptr);
+        EXPECT_TRUE(display->last().first.contains(QStringLiteral("Солянка"))) << "the guest sees the dish added";
         auto qtyOfLine1 = [&st] {
             return Orders(st)[0].toObject().value(QStringLiteral("lines")).toArray()[0].toObject().value(QStringLiteral("qty")).toDouble();
         };
