@@ -25,9 +25,9 @@ bool TypedNumberEntry::AddDigit(int digit, DateTime at)
     return true;
 }
 
-TypedNumber TypedNumberEntry::Finish()
+TypedKeys TypedNumberEntry::Finish()
 {
-    TypedNumber r{kind_, digits_.isEmpty() ? 0 : digits_.toInt()};
+    TypedKeys r{kind_, digits_.isEmpty() ? 0 : digits_.toInt()};
     kind_ = TypedKind::None;
     digits_.clear();
     lastAt_ = -1;

@@ -14,7 +14,7 @@ int TableIndexOfNumber(int number, int tableCount);
 
 enum class TypedKind { None, Table, Modifier };
 
-struct TypedNumber {
+struct TypedKeys {
     TypedKind kind = TypedKind::None;
     int number = 0;  // 0 when no digit was typed
 };
@@ -35,7 +35,7 @@ public:
     bool AddDigit(int digit, DateTime at);
 
     // Ends the entry and returns what was typed.
-    TypedNumber Finish();
+    TypedKeys Finish();
 
 private:
     TypedKind kind_ = TypedKind::None;

@@ -148,6 +148,11 @@ std::optional<std::uint32_t> OrderRowColour(const OrderDisplayRow& row, const Se
     return colour;
 }
 
+QString OrderTotalText(double total, const Settings& s)
+{
+    return Tx(kTextTotal) + QStringLiteral(": ") + MoneyText(total, s);
+}
+
 bool IsTotalRow(const OrderDisplayRow& row) { return row.kind == OrderRowKind::Total; }
 
 }  // namespace tavlo

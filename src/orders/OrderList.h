@@ -40,6 +40,9 @@ QStringList OrderRowTexts(const OrderDisplayRow& row, int index, const Settings&
 // Background of a row (0x00BBGGRR), nullopt for the list's own.
 std::optional<std::uint32_t> OrderRowColour(const OrderDisplayRow& row, const Settings& s);
 
+// "Итого: " and the amount, as the separate total label shows it.
+QString OrderTotalText(double total, const Settings& s);
+
 // Whether the row is drawn with the total font (CheckBox_VidItogSum).
 bool IsTotalRow(const OrderDisplayRow& row);
 

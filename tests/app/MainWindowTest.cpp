@@ -217,7 +217,7 @@ TEST(MainWindowKeys, TypedTableNumbers)
     EXPECT_EQ(f.ws().CurrentTable, 11);
     EXPECT_EQ(f.ws().CurrentSlot, 2);
     EXPECT_FALSE(f.w->typedNumberTimer().isActive());
-    EXPECT_EQ(f.w->waiterPage()->tableCaption()->text(), QStringLiteral("Заказ столика №12"));
+    EXPECT_EQ(f.w->waiterPage()->tableCaption()->text(), QStringLiteral("Заказ столика № 12"));
 
     // Ctrl, 4, 0 with 25 tables changes nothing.
     f.key(Qt::Key_Control, Qt::ControlModifier);
@@ -262,7 +262,7 @@ TEST(MainWindowKeys, ClickedTableIsTheOneWithThatNumber)
         ASSERT_NE(button, nullptr) << c.number;
         button->click();
         EXPECT_EQ(f.ws().CurrentTable, c.index) << c.number;
-        EXPECT_EQ(f.w->waiterPage()->tableCaption()->text(), QStringLiteral("Заказ столика №%1").arg(c.number));
+        EXPECT_EQ(f.w->waiterPage()->tableCaption()->text(), QStringLiteral("Заказ столика № %1").arg(c.number));
     }
 }
 
@@ -281,7 +281,7 @@ TEST(MainWindowKeys, TypedModifierGoesToSelectedLines)
     f.w->OpenMode(WorkModeId::Waiter);
     f.w->SelectTable(4);
     auto* list = f.w->waiterPage()->orderList();
-    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ASSERT_EQ(f.w->orderView().lineCount, 3);
     list->topLevelItem(0)->setSelected(true);
     list->topLevelItem(2)->setSelected(true);
     f.steps->trace.clear();

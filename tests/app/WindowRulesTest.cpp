@@ -152,7 +152,7 @@ TEST(TypedNumber, DigitsLimitsAndRepeats)
     EXPECT_TRUE(e.AddDigit(2, 2.0));
     EXPECT_TRUE(e.AddDigit(3, 3.0));
     EXPECT_FALSE(e.AddDigit(4, 4.0));  // three digits at most
-    const TypedNumber n = e.Finish();
+    const TypedKeys n = e.Finish();
     EXPECT_EQ(n.kind, TypedKind::Table);
     EXPECT_EQ(n.number, 123);
     EXPECT_FALSE(e.active());

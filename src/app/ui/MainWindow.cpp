@@ -1,4 +1,5 @@
 #include "app/ui/MainWindow.h"
+#include "app/ui/ScreenOrderHost.h"
 
 #include "platform/Version.h"
 #include "platform/Guarded.h"
@@ -249,6 +250,7 @@ void MainWindow::buildUi()
     alert_ = new AlertWindow(this);
     buildActions();
     buildHall();
+    buildOrderScreen();
 }
 
 QWidget* MainWindow::buildWelcomePage()
@@ -441,26 +443,8 @@ void MainWindow::SelectTable(int table)
     ws_->CurrentTable = table;
     const int slot = ws_->hall[table].PozZak;
     ws_->CurrentSlot = slot > 9 ? 0 : slot;
-    // Tables are shown to people counted from 1.
-    waiter_->tableCaption()->setText(ws_->settings.text(S::Edit_NadZ) + QString::number(table + 1));
     showTableSlots();
     fillOrderList();
-}
-
-void MainWindow::fillOrderList()
-{
-    // The order list shows the current slot's lines.
-    auto* list = waiter_->orderList();
-    list->clear();
-    const auto& lines = ws_->currentOrder().PLStol;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto& l = lines[i];
-        auto* item = new QTreeWidgetItem(list);
-        item->setText(0, QString::number(i + 1));
-        item->setText(1, l.Naim_nBl);
-        item->setText(4, QString::number(l.Kol, 'f', 3));
-        item->setText(7, l.Modif);
-    }
 }
 
 void MainWindow::PlaceWindowAndPages()

@@ -5,6 +5,8 @@
 #include "app/Startup.h"
 #include "app/TypedNumber.h"
 #include "app/Workstation.h"
+#include "orders/OrderEditing.h"
+#include "orders/OrderList.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include <memory>
 
 class QAction;
+class QListWidgetItem;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -31,6 +34,7 @@ class ReportLinksView;
 class WaiterPage;
 class MenuPanel;
 struct MenuServices;
+class ScreenOrderHost;
 
 // Pages of PageControl1.
 enum class Page : int {
@@ -86,6 +90,15 @@ public:
     void OpenHallScheme(bool editing);
     HallSchemeView* hallScheme() const { return scheme_; }
     TablePropertiesPanel* tableProperties() const { return tableProps_; }
+
+    // The order screen (MainWindowOrders.cpp): what a tap on a dish, a row or the barcode field does.
+    std::optional<int> ChooseDishItem(QListWidgetItem* item, bool askQuantity);
+    EditOutcome CorrectQuantityOfRow(int row);
+    BarcodeOutcome ProcessBarcodeField();
+    void SearchMenu();
+    OrderEditContext orderContext();
+    ScreenOrderHost* orderHost() const { return orders_.get(); }
+    const OrderListView& orderView() const { return orderView_; }
 
     // The timers tests drive or inspect.
     QTimer& clockTimer() { return clockTimer_; }
@@ -144,6 +157,10 @@ private:
     void refillStaffPicker();
     void buildHall();
     void fillOrderList();
+    void buildOrderScreen();
+    bool waiterScreenActive() const;
+    std::vector<int> selectedOrderRows() const;
+    void markQuickKeys();
     void showTableSlots();
     void placeScheme();
     void showTableProperties();
@@ -179,7 +196,9 @@ private:
     HallSchemeView* scheme_ = nullptr;
     TablePropertiesPanel* tableProps_ = nullptr;
     QWidget* adminTypeList_ = nullptr;
-    std::unique_ptr<MenuServices> menuServices_;  // what the menu panel and dialogs use of the workstation
+    std::unique_ptr<MenuServices> menuServices_;
+    std::unique_ptr<ScreenOrderHost> orders_;
+    OrderListView orderView_;  // what the menu panel and dialogs use of the workstation
     MenuPanel* menuPanel_ = nullptr;
     void refreshWaiterMenu();
     // "Дизайнер …" beside a template setting: the template editor on that file.

@@ -160,7 +160,7 @@ bool MainWindow::handleWaiterKey(QKeyEvent* e)
 void MainWindow::finishTypedEntry()
 {
     typedNumberTimer_.stop();
-    const TypedNumber t = typed_.Finish();
+    const TypedKeys t = typed_.Finish();
     if (t.kind == TypedKind::Table) {
         const int index = TableIndexOfNumber(t.number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
         if (index >= 0)
@@ -172,32 +172,12 @@ void MainWindow::finishTypedEntry()
 
 void MainWindow::assignModifier(int m)
 {
+    // A modifier typed by its number goes to the selected lines, as the picker's choice would.
     const auto& modifiers = ws_->refs.AListModif;
     if (m < 1 || m > static_cast<int>(modifiers.size()))
         return;
-    auto* list = waiter_->orderList();
-    const auto selected = list->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const AListModif& mod = modifiers[m - 1];
-    if (ws_->serverMode() && mod.ID == 0) {
-        ws_->prompter().ShowNotice(Tx(kTextModifierNotSaved), true);
-        Guarded("SaveSettings", [this] { steps_->SaveSettings(*ws_); });
-        return;
-    }
-    auto& slot = ws_->currentOrder();
-    for (QTreeWidgetItem* item : selected) {
-        const int row = list->indexOfTopLevelItem(item);
-        if (row < 0 || row >= static_cast<int>(slot.PLStol.size()))
-            continue;
-        slot.PLStol[row].Modif = mod.Modif;
-        slot.PLStol[row].IDModif = mod.ID;
-        item->setText(7, mod.Modif);
-    }
-    slot.DAT_IZM = ws_->SharedNow();
-    slot.ZapBD = false;
-    ws_->HallDirty = true;
-    Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
+    auto ctx = orderContext();
+    AssignModifier(ctx, selectedOrderRows(), modifiers[m - 1]);
 }
 
 void MainWindow::ClockTick()

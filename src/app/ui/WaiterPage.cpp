@@ -99,9 +99,8 @@ WaiterPage::WaiterPage(QWidget* parent)
     orderList_->setObjectName(QStringLiteral("ListView3"));
     orderList_->setRootIsDecorated(false);
     orderList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    orderList_->setHeaderLabels({Tx(kTextNumberSign), Tx(kTextName), Tx(kTextPortion),
-                                Tx(kTextPrice), Tx(kTextQuantity), Tx(kTextSum),
-                                Tx(kTextNote), Tx(kTextModifier)});
+    orderList_->setHeaderLabels({Tx(kTextNumberSign), Tx(kTextName), Tx(kTextQuantity), Tx(kTextPortion),
+                                Tx(kTextPrice), Tx(kTextSum), Tx(kTextResponsible), Tx(kTextNote)});
     totalLabel_ = new QLabel;
     totalLabel_->setObjectName(QStringLiteral("ButtonLabel34"));
     totalLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -18,9 +18,16 @@ void FillWaiterTypeList(QListWidget* list, const std::vector<AListTip>& types)
 
 void FillWaiterDishList(QListWidget* list, const std::vector<AListTip>& types, int typeRow, const Settings& s)
 {
+    FillDishListWith(list, InUseDishes(types, typeRow), s);
+}
+
+void FillDishListWith(QListWidget* list, const std::vector<const AListBl*>& dishes, const Settings& s)
+{
     list->clear();
-    for (const AListBl* d : InUseDishes(types, typeRow))
-        list->addItem(DishListCaption(*d, s));
+    for (const AListBl* d : dishes) {
+        auto* item = new QListWidgetItem(DishListCaption(*d, s), list);
+        item->setData(kDishIdRole, d->ID);
+    }
     if (list->count())
         list->setCurrentRow(0);
 }

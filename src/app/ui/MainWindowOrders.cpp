@@ -1,0 +1,307 @@
+// The order screen: the dish lists, quick keys, barcode field and the order list with its context
+// menu, each calling the order rules through the screen's order host.
+
+#include "app/ui/MainWindow.h"
+
+#include "app/ui/ScreenOrderHost.h"
+#include "app/ui/WaiterPage.h"
+#include "catalogue/ui/MenuServices.h"
+#include "catalogue/ui/WaiterMenuLists.h"
+#include "hall/ui/TableButtons.h"
+#include "i18n/TextIds.h"
+#include "model/Settings.h"
+#include "platform/Guarded.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+namespace tavlo {
+
+namespace {
+
+using S = SettingId;
+
+QColor FromBgr(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+bool CtrlHeld(const Workstation& ws)
+{
+    if (ws.db.ctrlHeld)
+        return ws.db.ctrlHeld();
+    return QApplication::keyboardModifiers() & Qt::ControlModifier;
+}
+
+}  // namespace
+
+void MainWindow::buildOrderScreen()
+{
+    ScreenOrderHost::Screen screen;
+    screen.parent = this;
+    screen.menu = menuServices_.get();
+    screen.refreshOrderList = [this] { fillOrderList(); };
+    screen.paintTable = [this](int table) {
+        PaintTable(table);
+        if (table == ws_->CurrentTable)
+            showTableSlots();
+    };
+    screen.menuChanged = [this] { refreshWaiterMenu(); };
+    orders_ = std::make_unique<ScreenOrderHost>(*ws_, *steps_, screen);
+    const WindowLink link = windowLink();
+    orders_->setRefreshTimer(link.pauseSync, link.resumeSync);
+
+    // The dish list adds by a single or a double click, as the settings choose.
+    connect(waiter_->dishList(), &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (ws_->settings.integer(S::RadioBox_KolKlik) == 0)
+            ChooseDishItem(item, CtrlHeld(*ws_));
+    });
+    connect(waiter_->dishList(), &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (ws_->settings.integer(S::RadioBox_KolKlik) != 0)
+            ChooseDishItem(item, CtrlHeld(*ws_));
+    });
+    connect(this, &MainWindow::quickKeyPressed, this, [this](int key) {
+        if (!waiterScreenActive())
+            return;
+        auto ctx = orderContext();
+        AddQuickKey(ctx, key - 1);
+    });
+    connect(waiter_->barcodeEdit(), &QLineEdit::returnPressed, this, [this] { ProcessBarcodeField(); });
+    connect(waiter_->orderList(), &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        CorrectQuantityOfRow(waiter_->orderList()->indexOfTopLevelItem(item));
+    });
+
+    // The dish list's menu: add, add with a quantity, and the quick keys F1..F12.
+    auto* dishes = waiter_->dishList();
+    dishes->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto addDishAction = [this, dishes](const char* name, const QString& caption, const QKeySequence& key,
+                                        std::function<void()> work) {
+        auto* a = new QAction(caption, dishes);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, std::move(work));
+        dishes->addAction(a);
+        return a;
+    };
+    addDishAction("DobavBl", Tx(kTextAddToOrder), QKeySequence(Qt::Key_Return),
+                  [this] { ChooseDishItem(waiter_->dishList()->currentItem(), false); });
+    addDishAction("DobavBlKol", Tx(kTextAddToOrderWithQuantity), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                  [this] { ChooseDishItem(waiter_->dishList()->currentItem(), true); });
+    for (int i = 0; i < kQuickDishCount; ++i) {
+        auto* a = addDishAction(qPrintable(QStringLiteral("MM_F%1").arg(i + 1)), QStringLiteral("F%1").arg(i + 1),
+                                QKeySequence(), [this, i] {
+                                    QListWidgetItem* item = waiter_->dishList()->currentItem();
+                                    const AListBl* dish = item ? FindDish(ws_->refs, item->data(kDishIdRole).toInt()) : nullptr;
+                                    if (!dish || ws_->WorkMode != WorkModeId::Waiter)
+                                        return;
+                                    auto ctx = orderContext();
+                                    BindQuickKey(ctx, i, *dish);
+                                    markQuickKeys();
+                                });
+        a->setCheckable(true);
+    }
+    markQuickKeys();
+
+    // The order list's menu.
+    auto* list = waiter_->orderList();
+    const auto rowsWork = [this](auto op) { return [this, op] { op(selectedOrderRows()); }; };
+    auto addOrderAction = [this, list](const char* name, int caption, const QKeySequence& key, std::function<void()> work,
+                                       Qt::ShortcutContext context = Qt::WidgetShortcut) {
+        QAction* a = action(QString::fromLatin1(name));
+        if (!a) {
+            a = new QAction(Tx(caption), list);
+            a->setObjectName(QString::fromLatin1(name));
+            list->addAction(a);
+        }
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(context);
+        }
+        connect(a, &QAction::triggered, this, [this, work = std::move(work)] {
+            if (waiterScreenActive())
+                work();
+        });
+    };
+    addOrderAction("Vvod_Kol", kTextQuantityCorrection, QKeySequence(Qt::Key_Return), [this] {
+        const std::vector<int> rows = selectedOrderRows();
+        if (!rows.empty())
+            CorrectQuantityOfRow(rows.front());
+    });
+    addOrderAction("UdalL3", kTextDelete, QKeySequence(Qt::Key_Delete), rowsWork([this](std::vector<int> rows) {
+                       auto ctx = orderContext();
+                       DeleteLines(ctx, std::move(rows));
+                   }));
+    addOrderAction("Dobav_Modif", kTextAddModifier, QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+                   rowsWork([this](std::vector<int> rows) {
+                       auto ctx = orderContext();
+                       AssignModifier(ctx, rows);
+                   }),
+                   Qt::WindowShortcut);
+    const std::tuple<const char*, int, NoteAction, QKeySequence> notes[] = {
+        {"PrigPozze", kTextCookLater, NoteAction::Later, QKeySequence()},
+        {"NaVinos", kTextTakeAway, NoteAction::TakeAway, QKeySequence(Qt::Key_Home)},
+        {"Podano", kTextServed, NoteAction::Served, QKeySequence(Qt::Key_End)},
+        {"Otmen_Prim", kTextCancel, NoteAction::Clear, QKeySequence()},
+    };
+    for (const auto& [name, caption, note, key] : notes) {
+        addOrderAction(name, caption, key, [this, note = note] {
+            auto ctx = orderContext();
+            SetNoteFlag(ctx, note, selectedOrderRows(), CtrlHeld(*ws_));
+        });
+    }
+    addOrderAction("Dobav_Otdel", kTextAddSeparately, QKeySequence(Qt::Key_Insert), [this] {
+        auto ctx = orderContext();
+        AddFreeItem(ctx);
+    }, Qt::WindowShortcut);
+    addOrderAction("PoiskBlZakT", kTextSearch, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchMenu(); },
+                   Qt::WindowShortcut);
+    addOrderAction("SkidkM", kTextDiscount, QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        OrderCommandContext cmd{ws_->currentOrder(), ws_->settings, ws_->clock(), ws_->log(), *orders_};
+        if (SkidkM(cmd) == CommandOutcome::Applied)
+            ws_->HallDirty = true;
+    }, Qt::WindowShortcut);
+    addOrderAction("ObsluzhM", kTextServiceCharge, QKeySequence(), [this] {
+        OrderCommandContext cmd{ws_->currentOrder(), ws_->settings, ws_->clock(), ws_->log(), *orders_};
+        if (ObsluzhM(cmd) == CommandOutcome::Applied)
+            ws_->HallDirty = true;
+    });
+    addOrderAction("VvodStrihRuch", kTextEnterBarcode, QKeySequence(), [this] {
+        if (const std::optional<QString> code = orders_->AskText(Tx(kTextBarcode), Tx(kTextBarcode) + QStringLiteral(": "))) {
+            waiter_->barcodeEdit()->setText(*code);
+            ProcessBarcodeField();
+        }
+    });
+}
+
+bool MainWindow::waiterScreenActive() const
+{
+    return ws_->WorkMode == WorkModeId::Waiter && currentPage() == Page::Waiter;
+}
+
+OrderEditContext MainWindow::orderContext()
+{
+    int picked = -1;
+    const QVariant id = waiter_->staffPicker()->currentData();
+    if (id.isValid() && waiter_->staffPicker()->isVisible()) {
+        const auto& staff = ws_->refs.AListOB;
+        for (int i = 0; i < static_cast<int>(staff.size()); ++i)
+            if (staff[i].ID == id.toInt())
+                picked = i;
+    }
+    return orders_->context(picked);
+}
+
+std::optional<int> MainWindow::ChooseDishItem(QListWidgetItem* item, bool askQuantity)
+{
+    if (!item || !waiterScreenActive())
+        return std::nullopt;
+    const AListBl* dish = FindDish(ws_->refs, item->data(kDishIdRole).toInt());
+    if (!dish)
+        return std::nullopt;
+    auto ctx = orderContext();
+    return ChooseDish(ctx, *dish, askQuantity);
+}
+
+EditOutcome MainWindow::CorrectQuantityOfRow(int row)
+{
+    if (!waiterScreenActive() || row < 0)
+        return EditOutcome::Refused;
+    auto ctx = orderContext();
+    return CorrectQuantity(ctx, row);
+}
+
+BarcodeOutcome MainWindow::ProcessBarcodeField()
+{
+    QLineEdit* field = waiter_->barcodeEdit();
+    const QString text = field->text();
+    field->clear();
+    if (!waiterScreenActive())
+        return BarcodeOutcome::Refused;
+    auto ctx = orderContext();
+    const BarcodeOutcome out = ProcessBarcode(ctx, text);
+    if (field->isVisible())
+        field->setFocus();
+    return out;
+}
+
+void MainWindow::SearchMenu()
+{
+    if (!waiterScreenActive() || !waiter_->typeList()->isEnabled())
+        return;
+    const std::optional<QString> text = orders_->AskText(Tx(kTextSearchInMenu), Tx(kTextSearch) + QStringLiteral(": "));
+    if (!text)
+        return;
+    if (const auto found = SearchDishes(ws_->refs.AListTip, *text))
+        FillDishListWith(waiter_->dishList(), *found, ws_->settings);
+}
+
+std::vector<int> MainWindow::selectedOrderRows() const
+{
+    std::vector<int> rows;
+    auto* list = waiter_->orderList();
+    for (QTreeWidgetItem* item : list->selectedItems())
+        rows.push_back(list->indexOfTopLevelItem(item));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void MainWindow::markQuickKeys()
+{
+    for (int i = 0; i < kQuickDishCount; ++i)
+        if (QAction* a = waiter_->dishList()->findChild<QAction*>(QStringLiteral("MM_F%1").arg(i + 1))) {
+            const bool bound = i < static_cast<int>(ws_->quickDishes.size()) && ws_->quickDishes[i].ID != 0;
+            a->setChecked(bound);
+            a->setText(bound ? QStringLiteral("F%1  %2").arg(i + 1).arg(ws_->quickDishes[i].Naim) : QStringLiteral("F%1").arg(i + 1));
+        }
+}
+
+void MainWindow::fillOrderList()
+{
+    const Settings& s = ws_->settings;
+    const OrderListView view = orders_ ? orders_->CurrentOrderList()
+                                       : BuildOrderList(ws_->hall, ws_->CurrentTable, ws_->CurrentSlot, s);
+    auto* list = waiter_->orderList();
+    // The selection survives a rebuild by row, so that repeated taps work on the same line.
+    const std::vector<int> selected = selectedOrderRows();
+    list->setUpdatesEnabled(false);
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<int>(view.rows.size()));
+    QFont totalFont = list->font();
+    totalFont.setBold(true);
+    for (int i = 0; i < static_cast<int>(view.rows.size()); ++i) {
+        const OrderDisplayRow& row = view.rows[i];
+        auto* item = new QTreeWidgetItem(OrderRowTexts(row, i, s));
+        if (const auto colour = OrderRowColour(row, s)) {
+            for (int c = 0; c < item->columnCount(); ++c)
+                item->setBackground(c, FromBgr(*colour));
+        }
+        if (IsTotalRow(row) && s.flag(S::CheckBox_VidItogSum)) {
+            for (int c = 0; c < item->columnCount(); ++c)
+                item->setFont(c, totalFont);
+        }
+        if (row.kind != OrderRowKind::Line)
+            item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled);
+        items.append(item);
+    }
+    list->addTopLevelItems(items);
+    for (int r : selected)
+        if (r >= 0 && r < list->topLevelItemCount())
+            list->topLevelItem(r)->setSelected(true);
+    if (!items.isEmpty())
+        list->scrollToItem(items.back());
+    list->setUpdatesEnabled(true);
+
+    waiter_->tableCaption()->setText(view.caption);
+    waiter_->totalLabel()->setText(view.totalInLabel && view.lineCount > 0
+                                       ? OrderTotalText(view.total, s)
+                                       : QString());
+    orderView_ = view;
+}
+
+}  // namespace tavlo
