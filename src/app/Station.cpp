@@ -155,8 +155,7 @@ public:
         const auto entry = prompter_.AskPassword(Tx(kTextEnterPassword));
         if (entry && tavlo::CheckPassword(true, *entry, guard.password1, guard.password2))
             return true;
-        if (entry)
-            prompter_.ShowNotice(Tx(kTextWrongPassword), true);
+        // The order screen ends a refused operation without a word; the answer's error says it.
         prompter_.passwordRefused_ = true;
         return false;
     }

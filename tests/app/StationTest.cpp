@@ -320,7 +320,7 @@ TEST(Station, QueuedAnswersReachThePromptsAndRefusalsSayWhy)
     Ok(st, QStringLiteral("answer 999"));
     a = Json(st.Execute(QStringLiteral("add 101")));
     EXPECT_EQ(a.value(QStringLiteral("error")).toString(), QStringLiteral("password refused"));
-    EXPECT_EQ(a.value(QStringLiteral("notices")).toArray().size(), 2) << "the prompt and the wrong-password notice";
+    EXPECT_EQ(a.value(QStringLiteral("notices")).toArray().size(), 1) << "the prompt; a refusal is silent on the screen";
 
     Ok(st, QStringLiteral("answer 123"));
     Ok(st, QStringLiteral("add 101"));
