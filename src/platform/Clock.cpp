@@ -35,17 +35,17 @@ QDateTime FromDayCount(DateTime t)
 DateTime Clock::LocalNow() const
 {
     if (fixed_)
-        return *fixed_;
-    return ToDayCount(QDateTime::currentDateTime());
+        return *fixed_ + offset_;
+    return ToDayCount(QDateTime::currentDateTime()) + offset_;
 }
 
 DateTime Clock::SharedNow() const
 {
     if (fixed_)
-        return *fixed_;
+        return *fixed_ + offset_;
     if (server_) {
         if (auto t = server_())
-            return *t;
+            return *t + offset_;
     }
     return LocalNow();
 }

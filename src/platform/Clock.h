@@ -39,9 +39,15 @@ public:
     std::optional<DateTime> fixed() const { return fixed_; }
     void advance(DateTime delta) { if (fixed_) *fixed_ += delta; }
 
+    // A station run a set time ahead or behind (demonstrations, tests of several stations):
+    // added to both clocks.
+    void setOffset(DateTime offset) { offset_ = offset; }
+    DateTime offset() const { return offset_; }
+
 private:
     std::function<std::optional<DateTime>()> server_;
     std::optional<DateTime> fixed_;
+    DateTime offset_ = 0;
 };
 
 }  // namespace tavlo

@@ -13,6 +13,7 @@ enum ExitCode : int {
     kExitNotCompressible = 5,  // pack: the codec does not compress this input
     kExitSchemaIncomplete = 6, // db check: the database lacks items of the built-in schema
     kExitPrintFailed = 7,      // render --printer: the printer did not take the document
+    kExitFolderBusy = 8,       // station: another station or the program holds the program folder
 };
 
 struct ExitCodeLine {
@@ -29,6 +30,7 @@ inline constexpr ExitCodeLine kExitCodeTable[] = {
     {kExitNotCompressible, "pack: input not compressible (under 32 bytes or not 16 bytes smaller)"},
     {kExitSchemaIncomplete, "db check: the database lacks items of the built-in schema"},
     {kExitPrintFailed, "render: the printer did not take the document (the printer and the reason are said)"},
+    {kExitFolderBusy, "station: the program folder is in use by another station or the program"},
 };
 
 }  // namespace tavlo::tool

@@ -1,0 +1,610 @@
+#include "app/Station.h"
+
+#include "app/OrderDesk.h"
+#include "app/WorkstationSteps.h"
+#include "i18n/LanguageIndex.h"
+#include "i18n/TextIds.h"
+#include "i18n/Texts.h"
+#include "platform/Guarded.h"
+#include "staff/Passwords.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <cmath>
+#include <deque>
+#include <exception>
+#include <set>
+
+namespace tavlo {
+
+using S = SettingId;
+
+namespace {
+
+// Answers of `answer` that are buttons; anything else is a typed text.
+enum class Queued { Yes, No, Ok, Cancel, Text };
+
+struct QueuedAnswer {
+    Queued kind = Queued::Ok;
+    QString text;
+};
+
+// Quantities and amounts larger than this are typing errors, not orders.
+constexpr double kLargestNumber = 1e6;
+// The clock moves by at most ten years either way.
+constexpr double kLargestOffsetSeconds = 10.0 * 366 * 86400;
+
+}  // namespace
+
+// Prompts that never wait: a queued answer or the default one; every text shown is kept for the
+// next answer's "notices".
+class StationPrompter final : public Prompter {
+public:
+    void ShowNotice(const QString& text, bool) override { notices_ << text; }
+    bool AskOkCancel(const QString& text) override { return button(text, true); }
+    bool AskYesNo(const QString& text) override { return button(text, true); }
+    Answer AskYesNoCancel(const QString& text) override
+    {
+        notices_ << text;
+        const auto a = take();
+        if (!a)
+            return Answer::Yes;
+        switch (a->kind) {
+        case Queued::No:
+            return Answer::No;
+        case Queued::Cancel:
+            cancelled_ = true;
+            return Answer::Cancel;
+        default:
+            return Answer::Yes;
+        }
+    }
+    // Cancelled unless a text was queued: nobody at the station types a password by itself.
+    std::optional<QString> AskPassword(const QString& caption) override
+    {
+        notices_ << caption;
+        const auto a = take();
+        if (!a || a->kind != Queued::Text) {
+            cancelled_ = true;
+            return std::nullopt;
+        }
+        return a->text;
+    }
+    QString AskOpenFile(const QString& caption, const QString&, const QString&) override
+    {
+        notices_ << caption;
+        take();
+        return {};
+    }
+
+    // A text prompt: the queued text, the default for "ok"/"yes", nothing for "cancel"/"no".
+    std::optional<QString> text(const QString& shown, const QString& initial)
+    {
+        if (!shown.isEmpty())
+            notices_ << shown;
+        const auto a = take();
+        if (!a)
+            return initial;
+        switch (a->kind) {
+        case Queued::Text:
+            return a->text;
+        case Queued::No:
+        case Queued::Cancel:
+            cancelled_ = true;
+            return std::nullopt;
+        default:
+            return initial;
+        }
+    }
+    std::optional<QueuedAnswer> take()
+    {
+        if (queue_.empty())
+            return std::nullopt;
+        QueuedAnswer a = queue_.front();
+        queue_.pop_front();
+        return a;
+    }
+
+    void queue(QueuedAnswer a) { queue_.push_back(std::move(a)); }
+    QStringList takeNotices() { return std::exchange(notices_, {}); }
+    void note(const QString& text) { notices_ << text; }
+
+    // What made the last command end without a change.
+    bool cancelled_ = false;
+    bool passwordRefused_ = false;
+
+private:
+    bool button(const QString& text, bool byDefault)
+    {
+        notices_ << text;
+        const auto a = take();
+        if (!a)
+            return byDefault;
+        switch (a->kind) {
+        case Queued::No:
+            return false;
+        case Queued::Cancel:
+            cancelled_ = true;
+            return false;
+        case Queued::Text:
+            return byDefault;
+        default:
+            return true;
+        }
+    }
+
+    std::deque<QueuedAnswer> queue_;
+    QStringList notices_;
+};
+
+// The station's half of the order host: the prompts, answered from the queue.
+class StationOrderHost final : public WorkstationOrderHost {
+public:
+    StationOrderHost(Workstation& ws, StartupSteps& steps, StationPrompter& prompter)
+        : WorkstationOrderHost(ws, steps), prompter_(prompter)
+    {
+    }
+
+    bool CheckPassword(const PasswordGuard& guard) override
+    {
+        if (!guard.on || (guard.password1.isEmpty() && guard.password2.isEmpty()))
+            return true;
+        const auto entry = prompter_.AskPassword(Tx(kTextEnterPassword));
+        if (entry && tavlo::CheckPassword(true, *entry, guard.password1, guard.password2))
+            return true;
+        // The order screen ends a refused operation without a word; the answer's error says it.
+        prompter_.passwordRefused_ = true;
+        return false;
+    }
+    std::optional<QString> AskValue(const ValueRequest& request) override
+    {
+        return prompter_.text(request.caption.isEmpty() ? request.prompt : request.caption + QLatin1Char(' ') + request.prompt,
+                              request.initial);
+    }
+    void ShowNotice(const QString& text, bool warning) override { prompter_.ShowNotice(text, warning); }
+    void RefreshOrderList() override {}
+    void Beep() override {}
+    bool AskYesNo(const QString& text) override { return prompter_.AskYesNo(text); }
+    std::optional<AListModif> PickModifier() override
+    {
+        const auto a = prompter_.take();
+        if (!a || a->kind != Queued::Text) {
+            prompter_.cancelled_ = true;
+            return std::nullopt;
+        }
+        bool isId = false;
+        const int id = a->text.toInt(&isId);
+        for (const AListModif& m : ws_.refs.AListModif)
+            if ((isId && m.ID == id) || (!isId && m.Modif.compare(a->text, Qt::CaseInsensitive) == 0))
+                return m;
+        prompter_.cancelled_ = true;
+        return std::nullopt;
+    }
+    // The reason of `del POS REASON`, else a queued text; with neither the dialog is confirmed
+    // with an empty reason ("Ввести" is its default button).
+    std::optional<DeletionChoice> AskDeletionReason(const std::vector<AListPrimUdalBl>&) override
+    {
+        if (reason_)
+            return DeletionChoice{*reason_, false};
+        const auto a = prompter_.take();
+        if (a && (a->kind == Queued::Cancel || a->kind == Queued::No)) {
+            prompter_.cancelled_ = true;
+            return std::nullopt;
+        }
+        return DeletionChoice{a && a->kind == Queued::Text ? a->text : QString(), false};
+    }
+    // The station has no dish editor: a free item is never added from it.
+    std::optional<AListBl> EditFreeItem(const AListBl&) override
+    {
+        prompter_.cancelled_ = true;
+        return std::nullopt;
+    }
+    std::optional<QString> AskText(const QString& caption, const QString& prompt) override
+    {
+        return prompter_.text(caption.isEmpty() ? prompt : caption + QLatin1Char(' ') + prompt, QString());
+    }
+    void MenuChanged() override {}
+    void PaintTable(int) override {}
+
+    std::optional<QString> reason_;
+
+private:
+    StationPrompter& prompter_;
+};
+
+namespace {
+
+// A refusal: nothing changed.
+struct Refusal {
+    QString error;
+};
+
+[[noreturn]] void Refuse(const QString& error) { throw Refusal{error}; }
+
+// Words separated by blanks; a word in double quotes may hold blanks ("" is an empty word).
+QStringList SplitWords(const QString& line)
+{
+    QStringList words;
+    int i = 0;
+    const int n = static_cast<int>(line.size());
+    while (i < n) {
+        if (line[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        QString word;
+        if (line[i] == QLatin1Char('"')) {
+            const auto end = line.indexOf(QLatin1Char('"'), i + 1);
+            if (end < 0)
+                Refuse(QStringLiteral("unterminated quote"));
+            word = line.mid(i + 1, end - i - 1);
+            i = static_cast<int>(end) + 1;
+            if (i < n && !line[i].isSpace())
+                Refuse(QStringLiteral("text after a closing quote"));
+        } else {
+            while (i < n && !line[i].isSpace()) {
+                if (line[i] == QLatin1Char('"'))
+                    Refuse(QStringLiteral("quote inside a word"));
+                word += line[i++];
+            }
+        }
+        words << word;
+    }
+    return words;
+}
+
+// A whole number written in decimal digits (an optional sign).
+int WholeNumber(const QString& word, const char* what)
+{
+    bool ok = false;
+    const int v = word.toInt(&ok, 10);
+    if (!ok || word.contains(QLatin1Char('+')) || word != word.trimmed())
+        Refuse(QStringLiteral("%1 is not a whole number").arg(QLatin1String(what)));
+    return v;
+}
+
+// A number with a decimal point or comma; never NaN or infinite.
+double DecimalNumber(QString word, const char* what)
+{
+    word.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = word.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || word.contains(QLatin1Char('e'), Qt::CaseInsensitive) ||
+        word.contains(QLatin1Char('+')) || word != word.trimmed())
+        Refuse(QStringLiteral("%1 is not a number").arg(QLatin1String(what)));
+    return v;
+}
+
+double Money(double v) { return std::round(v * 100.0) / 100.0; }
+double Quantity(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+const std::set<QString>& NotBuiltCommands()
+{
+    static const std::set<QString> names{
+        QStringLiteral("send"),     QStringLiteral("pass"),      QStringLiteral("print-bill"), QStringLiteral("pay"),
+        QStringLiteral("move"),     QStringLiteral("cash-in"),   QStringLiteral("cash-out"),   QStringLiteral("close-day"),
+        QStringLiteral("login"),    QStringLiteral("logout"),    QStringLiteral("hold-commit"),
+    };
+    return names;
+}
+
+}  // namespace
+
+Station::Station(QString home, double clockOffsetSeconds, std::unique_ptr<StartupSteps> steps)
+    : home_(std::move(home))
+    , prompter_(std::make_unique<StationPrompter>())
+    , steps_(steps ? std::move(steps) : std::make_unique<WorkstationSteps>())
+{
+    clock_.setOffset(clockOffsetSeconds * kSecond);
+}
+
+Station::~Station()
+{
+    Shutdown();
+}
+
+QString Station::StartError(StartResult r, const QString& home)
+{
+    switch (r) {
+    case StartResult::Started:
+        return {};
+    case StartResult::FolderBusy:
+        return QStringLiteral("the program folder %1 is in use by another station or by the program").arg(home);
+    case StartResult::FolderUnusable:
+        return QStringLiteral("the program folder %1 cannot be created or written").arg(home);
+    case StartResult::NetworkFolder:
+        return QStringLiteral("the program folder %1 is on a network share").arg(home);
+    case StartResult::Ended:
+        return QStringLiteral("the start-up ended (the database server is required and did not answer)");
+    }
+    return {};
+}
+
+Station::StartResult Station::Start()
+{
+    finished_ = true;  // until the start succeeds
+    if (!QDir().mkpath(home_))
+        return StartResult::FolderUnusable;
+    // One station or program per folder, as the program itself takes it.
+    guard_ = std::make_unique<SingleInstanceGuard>(home_);
+    if (!guard_->acquire())
+        return guard_->heldByAnother() ? StartResult::FolderBusy : StartResult::FolderUnusable;
+    if (!IsFolderWritable(home_))
+        return StartResult::FolderUnusable;
+    if (IsOnNetworkFileSystem(home_)) {
+        prompter_->ShowNotice(Tx(kTextNetworkStartForbidden), true);
+        return StartResult::NetworkFolder;
+    }
+    ws_ = std::make_unique<Workstation>(home_, *prompter_, clock_);
+    WindowHost noWindow;
+    const StartPlan plan = RunWindowCreation(*ws_, noWindow, *steps_);
+    if (ws_->db.endProgram)
+        return StartResult::Ended;
+    // The language index file, as the program reads it after its window exists.
+    if (auto idx = ReadLanguageIndexFile(QDir(home_).filePath(QStringLiteral("yazik.txt")))) {
+        ws_->languageIndex = *idx;
+        Guarded("ApplyInterfaceLanguage", [&] { steps_->ApplyInterfaceLanguage(*ws_); });
+    }
+    // The welcome page's click: the station works as a waiter's screen.
+    if (plan.showWelcome)
+        ws_->WorkMode = WorkModeId::Waiter;
+    RunFirstShowing(*ws_, *steps_);
+    host_ = std::make_unique<StationOrderHost>(*ws_, *steps_, *prompter_);
+    started_ = true;
+    finished_ = false;
+    return StartResult::Started;
+}
+
+void Station::Shutdown()
+{
+    if (!started_)
+        return;
+    started_ = false;
+    finished_ = true;
+    host_.reset();
+    RunShutdown(*ws_, *steps_);
+}
+
+QByteArray Station::Refused(const QString& error)
+{
+    QJsonObject answer{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
+    answer[QStringLiteral("notices")] = QJsonArray::fromStringList(prompter_->takeNotices());
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+QByteArray Station::Execute(const QString& line)
+{
+    QJsonObject answer;
+    try {
+        return run(line);
+    } catch (const Refusal& r) {
+        return Refused(r.error);
+    } catch (const std::exception& e) {
+        answer[QStringLiteral("ok")] = false;
+        answer[QStringLiteral("error")] = QStringLiteral("failed: ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        answer[QStringLiteral("ok")] = false;
+        answer[QStringLiteral("error")] = QStringLiteral("failed");
+    }
+    answer[QStringLiteral("notices")] = QJsonArray::fromStringList(prompter_->takeNotices());
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+QByteArray Station::run(const QString& rawLine)
+{
+    QString line = rawLine;
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    if (!started_)
+        Refuse(QStringLiteral("the station is not running"));
+    const QStringList words = SplitWords(line);
+    if (words.isEmpty())
+        Refuse(QStringLiteral("empty line"));
+    const QString& cmd = words.first();
+    const QStringList args = words.mid(1);
+    auto need = [&](qsizetype least, qsizetype most) {
+        if (args.size() < least)
+            Refuse(QStringLiteral("missing argument"));
+        if (args.size() > most)
+            Refuse(QStringLiteral("too many arguments"));
+    };
+
+    prompter_->cancelled_ = false;
+    prompter_->passwordRefused_ = false;
+    host_->reason_.reset();
+
+    QJsonObject answer{{QStringLiteral("ok"), true}};
+    Workstation& ws = *ws_;
+    const int tableCount = std::clamp(static_cast<int>(ws.settings.integer(S::SpinEdit_KolStolik)), 0, kTableCount);
+
+    // The line at a position of the current order (from 1), as shown.
+    auto position = [&](const QString& word) {
+        const int pos = WholeNumber(word, "position");
+        const int lines = static_cast<int>(ws.currentOrder().PLStol.size());
+        if (pos < 1 || pos > lines)
+            Refuse(QStringLiteral("position %1 out of range (the order has %2 lines)").arg(pos).arg(lines));
+        return pos - 1;
+    };
+    auto orderCommand = [&] {
+        if (ws.WorkMode != WorkModeId::Waiter)
+            Refuse(QStringLiteral("not in waiter mode"));
+    };
+    // Why the rule declined, from what its prompts saw.
+    auto declined = [&](const QString& otherwise) {
+        if (prompter_->passwordRefused_)
+            Refuse(QStringLiteral("password refused"));
+        if (prompter_->cancelled_)
+            Refuse(QStringLiteral("cancelled"));
+        Refuse(otherwise);
+    };
+    auto outcome = [&](EditOutcome o) {
+        switch (o) {
+        case EditOutcome::Changed:
+            answer[QStringLiteral("changed")] = true;
+            break;
+        case EditOutcome::Unchanged:
+            answer[QStringLiteral("changed")] = false;
+            break;
+        case EditOutcome::Refused:
+            declined(QStringLiteral("refused"));
+            break;
+        case EditOutcome::Cancelled:
+            prompter_->cancelled_ = true;
+            declined(QStringLiteral("cancelled"));
+            break;
+        }
+    };
+
+    if (cmd == QLatin1String("open")) {
+        need(2, 2);
+        orderCommand();
+        const int number = WholeNumber(args[0], "table");
+        const int slot = WholeNumber(args[1], "slot");
+        // Numbered as on the screen (app/TypedNumber.h cannot sit beside billing/Money.h: both
+        // name a TypedNumber).
+        const int table = number >= 1 && number <= tableCount ? number - 1 : -1;
+        if (table < 0)
+            Refuse(QStringLiteral("table %1 out of range (1 to %2)").arg(number).arg(tableCount));
+        if (slot < 1 || slot > kSlotCount)
+            Refuse(QStringLiteral("slot %1 out of range (1 to %2)").arg(slot).arg(kSlotCount));
+        // Choosing a table writes what is due first, as the screen does.
+        Guarded("SaveOrdersIfNeeded", [&] { steps_->SaveOrdersIfNeeded(ws); });
+        ws.CurrentTable = table;
+        ws.CurrentSlot = slot - 1;
+        ws.hall[static_cast<std::size_t>(table)].PozZak = static_cast<std::uint8_t>(slot - 1);
+        answer[QStringLiteral("table")] = number;
+        answer[QStringLiteral("slot")] = slot;
+    } else if (cmd == QLatin1String("add")) {
+        need(1, 2);
+        orderCommand();
+        const int id = WholeNumber(args[0], "dish");
+        // Without a quantity the dish is added as a click adds it (with the quantity prompt when
+        // the settings ask for one).
+        std::optional<double> qty;
+        if (args.size() > 1) {
+            qty = Quantity(DecimalNumber(args[1], "quantity"));
+            if (*qty < 0.001 || *qty > kLargestNumber)
+                Refuse(QStringLiteral("quantity out of range"));
+        }
+        const AListBl* dish = FindDish(ws.refs, id);
+        if (!dish)
+            Refuse(QStringLiteral("unknown dish %1").arg(id));
+        // The menu list shows dishes in use of types in use only.
+        bool shown = false;
+        for (const AListTip& type : ws.refs.AListTip)
+            for (const AListBl& d : type.Bludi)
+                shown = shown || (&d == dish && type.Tip_Isp && d.Blud_Isp);
+        if (!shown)
+            Refuse(QStringLiteral("dish %1 is not in the menu").arg(id));
+        OrderEditContext ctx = host_->context();
+        const auto added = ChooseDish(ctx, *dish, false, qty);
+        if (!added)
+            declined(QStringLiteral("not added"));
+        answer[QStringLiteral("line")] = *added + 1;
+    } else if (cmd == QLatin1String("qty")) {
+        need(2, 2);
+        orderCommand();
+        const int row = position(args[0]);
+        // "+x" and "-x" change the quantity as the keypad does; the number itself must be readable.
+        QString typed = args[1].trimmed();
+        typed.replace(QLatin1Char(','), QLatin1Char('.'));
+        const bool relative = typed.startsWith(QLatin1Char('+')) || typed.startsWith(QLatin1Char('-'));
+        const double value = DecimalNumber(relative ? typed.mid(1) : typed, "quantity");
+        if (value < 0 || value > kLargestNumber)
+            Refuse(QStringLiteral("quantity out of range"));
+        const double old = ws.currentOrder().PLStol[static_cast<std::size_t>(row)].Kol;
+        if (!ApplyQuantityInput(old, typed))
+            Refuse(QStringLiteral("quantity is not a number"));
+        OrderEditContext ctx = host_->context();
+        outcome(CorrectQuantity(ctx, row, typed));
+    } else if (cmd == QLatin1String("del")) {
+        need(1, 100000);
+        orderCommand();
+        const int row = position(args[0]);
+        if (args.size() > 1)
+            host_->reason_ = args.mid(1).join(QLatin1Char(' '));
+        OrderEditContext ctx = host_->context();
+        const EditOutcome o = DeleteLines(ctx, {row});
+        // "No" to "Вы хотите удалить из заказа …?" keeps the line: the deletion did not happen.
+        if (o == EditOutcome::Unchanged)
+            declined(QStringLiteral("the line was kept"));
+        outcome(o);
+    } else if (cmd == QLatin1String("note")) {
+        need(2, 100000);
+        orderCommand();
+        const int row = position(args[0]);
+        OrderEditContext ctx = host_->context();
+        outcome(SetLineComment(ctx, row, args.mid(1).join(QLatin1Char(' '))));
+    } else if (cmd == QLatin1String("answer")) {
+        need(1, 100000);
+        const QString a = args.join(QLatin1Char(' '));
+        const QString key = a.toLower();
+        QueuedAnswer q{Queued::Text, a};
+        if (args.size() == 1 && key == QLatin1String("yes"))
+            q.kind = Queued::Yes;
+        else if (args.size() == 1 && key == QLatin1String("no"))
+            q.kind = Queued::No;
+        else if (args.size() == 1 && key == QLatin1String("ok"))
+            q.kind = Queued::Ok;
+        else if (args.size() == 1 && key == QLatin1String("cancel"))
+            q.kind = Queued::Cancel;
+        prompter_->queue(q);
+    } else if (cmd == QLatin1String("notices")) {
+        need(0, 0);
+    } else if (cmd == QLatin1String("clock-offset")) {
+        need(1, 1);
+        const double seconds = DecimalNumber(args[0], "seconds");
+        if (std::abs(seconds) > kLargestOffsetSeconds)
+            Refuse(QStringLiteral("offset out of range"));
+        clock_.setOffset(seconds * kSecond);
+    } else if (cmd == QLatin1String("dump")) {
+        need(0, 0);
+        QJsonArray orders;
+        for (int t = 0; t < kTableCount; ++t) {
+            for (int s = 0; s < kSlotCount; ++s) {
+                const AListStol& slot = ws.hall[static_cast<std::size_t>(t)].PLStol[static_cast<std::size_t>(s)];
+                if (slot.PLStol.empty())
+                    continue;
+                const OrderListView view = BuildOrderList(ws.hall, t, s, ws.settings);
+                QJsonArray lines;
+                for (const AListStolB& l : slot.PLStol)
+                    lines.append(QJsonObject{
+                        {QStringLiteral("dish"), l.ID},
+                        {QStringLiteral("name"), l.Naim},
+                        {QStringLiteral("qty"), Quantity(l.Kol)},
+                        {QStringLiteral("price"), Money(l.Cena)},
+                        {QStringLiteral("sent"), Quantity(l.BilPet)},
+                        {QStringLiteral("ready"), Quantity(l.GotBl)},
+                        {QStringLiteral("modifier"), l.IDModif},
+                        {QStringLiteral("note"), l.PrimK},
+                    });
+                orders.append(QJsonObject{
+                    {QStringLiteral("table"), t + 1},
+                    {QStringLiteral("slot"), s + 1},
+                    {QStringLiteral("id"), slot.IDZAK},
+                    {QStringLiteral("dirty"), !slot.ZapBD},
+                    {QStringLiteral("printed"), slot.BPChek},
+                    {QStringLiteral("staff"), slot.ID_OB},
+                    {QStringLiteral("total"), Money(view.total)},
+                    {QStringLiteral("lines"), lines},
+                });
+            }
+        }
+        answer[QStringLiteral("orders")] = orders;
+        answer[QStringLiteral("offline")] = ws.serverMode() && !ws.db.connection.isOpen();
+    } else if (cmd == QLatin1String("quit")) {
+        need(0, 0);
+        Shutdown();
+    } else if (NotBuiltCommands().count(cmd)) {
+        Refuse(QStringLiteral("not available"));
+    } else {
+        Refuse(QStringLiteral("unknown command"));
+    }
+    answer[QStringLiteral("notices")] = QJsonArray::fromStringList(prompter_->takeNotices());
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace tavlo

@@ -1,0 +1,386 @@
+// The headless station in-process: a scripted order, the refusals, and random input.
+#include "app/Station.h"
+#include "app/Workstation.h"
+#include "model/Catalogue.h"
+#include "platform/Prompts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace tavlo;
+using S = SettingId;
+
+namespace {
+
+AListBl Dish(std::int32_t id, const QString& name, double price)
+{
+    AListBl d = ClearDish(false);
+    d.ID = id;
+    d.Naim_Bl = d.Naim_nBl = name;
+    d.Cena = price;
+    return d;
+}
+
+// A program folder as a previous run of the program left it: twelve tables, a two-dish menu and
+// one dish taken off the menu.
+class StationFolder {
+public:
+    explicit StationFolder(const std::function<void(Settings&)>& tweak = {})
+    {
+        ScriptedPrompter prompter;
+        Clock clock;
+        Workstation ws(home_.path(), prompter, clock);
+        ws.settings.setInteger(S::SpinEdit_KolStolik, 12);
+        AListBl off = Dish(103, QStringLiteral("Окрошка"), 90);
+        off.Blud_Isp = false;
+        AListTip soups;
+        soups.ID = 1;
+        soups.Naim_Tip = QStringLiteral("Супы");
+        soups.Bludi = {Dish(101, QStringLiteral("Борщ"), 100), Dish(102, QStringLiteral("Солянка"), 150.5), off};
+        ws.refs.AListTip = {soups};
+        if (tweak)
+            tweak(ws.settings);
+        EXPECT_TRUE(SaveSettings(ws, false));
+    }
+    QString path() const { return home_.path(); }
+
+private:
+    QTemporaryDir home_;
+};
+
+QJsonObject Json(const QByteArray& answer)
+{
+    EXPECT_FALSE(answer.contains('\n')) << answer.constData();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << answer.constData();
+    EXPECT_TRUE(doc.isObject()) << answer.constData();
+    return doc.object();
+}
+
+// Runs a line that must succeed; the answer.
+QJsonObject Ok(Station& st, const QString& line)
+{
+    const QJsonObject a = Json(st.Execute(line));
+    EXPECT_TRUE(a.value(QStringLiteral("ok")).toBool()) << qPrintable(line) << " -> "
+                                                         << QJsonDocument(a).toJson(QJsonDocument::Compact).constData();
+    return a;
+}
+
+QJsonArray Orders(Station& st) { return Ok(st, QStringLiteral("dump")).value(QStringLiteral("orders")).toArray(); }
+
+}  // namespace
+
+TEST(Station, ScriptedOrderEndsInTheDumpAndSurvivesARestart)
+{
+    StationFolder folder;
+    {
+        Station st(folder.path(), 0);
+        ASSERT_EQ(st.Start(), Station::StartResult::Started);
+        EXPECT_TRUE(Orders(st).isEmpty());
+        Ok(st, QStringLiteral("open 3 2"));
+        Ok(st, QStringLiteral("add 101"));
+        const QJsonObject merged = Ok(st, QStringLiteral("add 101"));
+        EXPECT_EQ(merged.value(QStringLiteral("line")).toInt(), 1) << "the same dish joins its line";
+        Ok(st, QStringLiteral("add 102 \"0,5\""));
+        const auto* display = dynamic_cast<RecordingCustomerDisplay*>(st.workstation().customerDisplay.get());
+        ASSERT_NE(display, nullptr);
+        EXPECT_TRUE(display->last().first.contains(QStringLiteral("Солянка"))) << "the guest sees the dish added";
+        auto qtyOfLine1 = [&st] {
+            return Orders(st)[0].toObject().value(QStringLiteral("lines")).toArray()[0].toObject().value(QStringLiteral("qty")).toDouble();
+        };
+        Ok(st, QStringLiteral("qty 1 +1"));
+        EXPECT_DOUBLE_EQ(qtyOfLine1(), 3);
+        Ok(st, QStringLiteral("qty 1 -2"));
+        EXPECT_DOUBLE_EQ(qtyOfLine1(), 1);
+        Ok(st, QStringLiteral("qty 2 1.5"));
+        Ok(st, QStringLiteral("add 101 2"));  // joins line 1 too: 1 + 2
+        const QJsonObject deleted = Ok(st, QStringLiteral("del 2"));
+        EXPECT_TRUE(deleted.value(QStringLiteral("notices")).toArray().first().toString().contains(QStringLiteral("Солянка")))
+            << "the question asked before a deletion, answered with its default";
+        Ok(st, QStringLiteral("note 1 \"без лука\""));
+
+        const QJsonArray orders = Orders(st);
+        ASSERT_EQ(orders.size(), 1);
+        const QJsonObject o = orders[0].toObject();
+        EXPECT_EQ(o.value(QStringLiteral("table")).toInt(), 3);
+        EXPECT_EQ(o.value(QStringLiteral("slot")).toInt(), 2);
+        EXPECT_EQ(o.value(QStringLiteral("id")).toInt(), 0) << "local-file mode";
+        EXPECT_TRUE(o.value(QStringLiteral("dirty")).toBool());
+        EXPECT_FALSE(o.value(QStringLiteral("printed")).toBool());
+        EXPECT_EQ(o.value(QStringLiteral("staff")).toInt(), 0);
+        const QJsonArray lines = o.value(QStringLiteral("lines")).toArray();
+        ASSERT_EQ(lines.size(), 1);
+        const QJsonObject l = lines[0].toObject();
+        EXPECT_EQ(l.value(QStringLiteral("dish")).toInt(), 101);
+        EXPECT_EQ(l.value(QStringLiteral("name")).toString(), QStringLiteral("Борщ"));
+        EXPECT_DOUBLE_EQ(l.value(QStringLiteral("qty")).toDouble(), 3);
+        EXPECT_DOUBLE_EQ(l.value(QStringLiteral("price")).toDouble(), 100);
+        EXPECT_EQ(l.value(QStringLiteral("note")).toString(), QStringLiteral("без лука"));
+        EXPECT_DOUBLE_EQ(o.value(QStringLiteral("total")).toDouble(), 300);
+        EXPECT_FALSE(Ok(st, QStringLiteral("dump")).value(QStringLiteral("offline")).toBool());
+
+        const QJsonObject quit = Ok(st, QStringLiteral("quit"));
+        EXPECT_TRUE(quit.value(QStringLiteral("notices")).isArray());
+        EXPECT_TRUE(st.finished());
+        EXPECT_FALSE(Json(st.Execute(QStringLiteral("dump"))).value(QStringLiteral("ok")).toBool()) << "after quit";
+    }
+    // The shutdown saved the hall as the program does: the next start finds the order.
+    Station again(folder.path(), 0);
+    ASSERT_EQ(again.Start(), Station::StartResult::Started);
+    const QJsonArray orders = Orders(again);
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders[0].toObject().value(QStringLiteral("table")).toInt(), 3);
+    EXPECT_EQ(orders[0].toObject().value(QStringLiteral("lines")).toArray().size(), 1);
+}
+
+TEST(Station, OrderWithSeveralDishesTotalsTheirAmounts)
+{
+    StationFolder folder;
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    Ok(st, QStringLiteral("open 12 10"));
+    Ok(st, QStringLiteral("add 102 2"));
+    Ok(st, QStringLiteral("add 101"));
+    Ok(st, QStringLiteral("open 2 1"));
+    Ok(st, QStringLiteral("add 101 3"));
+    const QJsonArray orders = Orders(st);
+    ASSERT_EQ(orders.size(), 2);
+    EXPECT_EQ(orders[0].toObject().value(QStringLiteral("table")).toInt(), 2) << "ordered by table";
+    const QJsonObject last = orders[1].toObject();
+    EXPECT_EQ(last.value(QStringLiteral("table")).toInt(), 12);
+    EXPECT_EQ(last.value(QStringLiteral("slot")).toInt(), 10);
+    EXPECT_DOUBLE_EQ(last.value(QStringLiteral("total")).toDouble(), 401);
+    const QJsonArray lines = last.value(QStringLiteral("lines")).toArray();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].toObject().value(QStringLiteral("dish")).toInt(), 102) << "lines in the order added";
+}
+
+TEST(Station, RefusalsChangeNothing)
+{
+    StationFolder folder;
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    Ok(st, QStringLiteral("open 1 1"));
+    Ok(st, QStringLiteral("add 101"));
+    const struct {
+        const char* line;
+        const char* error;  // a part of the error text
+    } cases[] = {
+        {"frobnicate", "unknown command"},
+        {"OPEN 1 1", "unknown command"},
+        {"send", "not available"},
+        {"pay 100", "not available"},
+        {"hold-commit 50", "not available"},
+        {"", "empty line"},
+        {"   ", "empty line"},
+        {"open", "missing argument"},
+        {"open 1", "missing argument"},
+        {"open 1 1 1", "too many arguments"},
+        {"open x 1", "not a whole number"},
+        {"open 1.5 1", "not a whole number"},
+        {"open 0 1", "out of range"},
+        {"open 13 1", "out of range"},
+        {"open -1 1", "out of range"},
+        {"open 1 0", "out of range"},
+        {"open 1 11", "out of range"},
+        {"open 99999999999 1", "not a whole number"},
+        {"open \"1 1", "unterminated quote"},
+        {"add", "missing argument"},
+        {"add 999", "unknown dish"},
+        {"add 103", "not in the menu"},
+        {"add 101 abc", "not a number"},
+        {"add 101 1e3", "not a number"},
+        {"add 101 nan", "not a number"},
+        {"add 101 inf", "not a number"},
+        {"add 101 -1", "out of range"},
+        {"add 101 0", "out of range"},
+        {"add 101 1,2,3", "not a number"},
+        {"qty 2 1", "out of range"},
+        {"qty 0 1", "out of range"},
+        {"qty 1", "missing argument"},
+        {"qty 1 x", "not a number"},
+        {"qty 1 +", "not a number"},
+        {"qty 1 --1", "out of range"},
+        {"del 2", "out of range"},
+        {"del", "missing argument"},
+        {"note 2 x", "out of range"},
+        {"note 1", "missing argument"},
+        {"dump now", "too many arguments"},
+        {"clock-offset", "missing argument"},
+        {"clock-offset soon", "not a number"},
+        {"clock-offset 99999999999", "out of range"},
+    };
+    const QJsonArray before = Orders(st);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QJsonObject a = Json(st.Execute(QString::fromUtf8(c.line)));
+        EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+        EXPECT_TRUE(a.value(QStringLiteral("error")).toString().contains(QLatin1String(c.error)))
+            << qPrintable(a.value(QStringLiteral("error")).toString());
+        EXPECT_TRUE(a.value(QStringLiteral("notices")).isArray());
+        EXPECT_EQ(Orders(st), before);
+    }
+    EXPECT_EQ(Json(st.Execute(QStringLiteral("move 2 1"))),
+              (QJsonObject{{QStringLiteral("ok"), false},
+                           {QStringLiteral("error"), QStringLiteral("not available")},
+                           {QStringLiteral("notices"), QJsonArray()}}));
+}
+
+TEST(Station, RandomLinesAlwaysGetOneJsonAnswer)
+{
+    StationFolder folder;
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    std::mt19937 rng(20261215);
+    const QStringList words{
+        QStringLiteral("open"), QStringLiteral("add"), QStringLiteral("qty"), QStringLiteral("del"),
+        QStringLiteral("note"), QStringLiteral("answer"), QStringLiteral("notices"), QStringLiteral("dump"),
+        QStringLiteral("clock-offset"), QStringLiteral("send"), QStringLiteral("pay"), QStringLiteral("yes"),
+        QStringLiteral("no"), QStringLiteral("cancel"), QStringLiteral("101"), QStringLiteral("102"),
+        QStringLiteral("\""), QStringLiteral("\"a b\""), QStringLiteral("+1"), QStringLiteral("-2"),
+        QStringLiteral("0,5"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("")};
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    int accepted = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QString line;
+        switch (pick(10)) {
+        case 0:
+            break;  // empty
+        case 1:
+            line = QString(pick(5000) + 1, QChar(u'x'));
+            break;
+        case 2: {
+            QByteArray bytes;
+            for (int b = pick(40); b >= 0; --b)
+                bytes.append(static_cast<char>(pick(256)));
+            line = QString::fromUtf8(bytes);
+            break;
+        }
+        case 3:
+            line = QString::number(std::uniform_real_distribution<double>(-1e12, 1e12)(rng), 'g', pick(17) + 1);
+            break;
+        case 4:
+        case 5:
+            for (int w = pick(5); w >= 0; --w)
+                line += words[pick(static_cast<int>(words.size()))] + (pick(6) ? QStringLiteral(" ") : QString());
+            if (pick(4) == 0)
+                line += QString::number(pick(30) - 5);
+            break;
+        default: {
+            // Well-formed commands with numbers near and beyond their ranges.
+            const QString n1 = QString::number(pick(15) - 1), n2 = QString::number(pick(13) - 1);
+            const QString forms[] = {
+                QStringLiteral("open ") + n1 + QLatin1Char(' ') + n2,
+                QStringLiteral("add 10") + QString::number(pick(5)) + (pick(2) ? QStringLiteral(" ") + n2 + QStringLiteral(",5") : QString()),
+                QStringLiteral("qty ") + n2 + (pick(2) ? QStringLiteral(" +") : QStringLiteral(" -")) + n1,
+                QStringLiteral("qty ") + n2 + QLatin1Char(' ') + n1,
+                QStringLiteral("del ") + n2,
+                QStringLiteral("note ") + n2 + QStringLiteral(" \"a note\""),
+                QStringLiteral("answer ") + words[pick(static_cast<int>(words.size()))],
+                QStringLiteral("dump"),
+            };
+            line = forms[pick(static_cast<int>(std::size(forms)))];
+            break;
+        }
+        }
+        const QByteArray answer = st.Execute(line);
+        SCOPED_TRACE(line.left(200).toStdString());
+        const QJsonObject a = Json(answer);
+        ASSERT_TRUE(a.value(QStringLiteral("ok")).isBool());
+        ASSERT_TRUE(a.value(QStringLiteral("notices")).isArray());
+        accepted += a.value(QStringLiteral("ok")).toBool() ? 1 : 0;
+    }
+    EXPECT_GT(accepted, 100) << "the generated lines reach the commands";
+    EXPECT_FALSE(st.finished());
+    Ok(st, QStringLiteral("dump"));
+}
+
+TEST(Station, QueuedAnswersReachThePromptsAndRefusalsSayWhy)
+{
+    StationFolder folder([](Settings& s) {
+        s.setFlag(S::CheckBox_ParolZakaz, true);
+        s.setText(S::Password_ParolZakaz, QStringLiteral("123"));
+    });
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    Ok(st, QStringLiteral("open 1 1"));
+
+    // Nobody types the password: the prompt is cancelled and the rule declines.
+    QJsonObject a = Json(st.Execute(QStringLiteral("add 101")));
+    EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_EQ(a.value(QStringLiteral("error")).toString(), QStringLiteral("password refused"));
+    EXPECT_FALSE(a.value(QStringLiteral("notices")).toArray().isEmpty()) << "the password prompt was shown";
+    EXPECT_TRUE(Orders(st).isEmpty());
+
+    Ok(st, QStringLiteral("answer 999"));
+    a = Json(st.Execute(QStringLiteral("add 101")));
+    EXPECT_EQ(a.value(QStringLiteral("error")).toString(), QStringLiteral("password refused"));
+    EXPECT_EQ(a.value(QStringLiteral("notices")).toArray().size(), 1) << "the prompt; a refusal is silent on the screen";
+
+    Ok(st, QStringLiteral("answer 123"));
+    Ok(st, QStringLiteral("add 101"));
+    ASSERT_EQ(Orders(st).size(), 1);
+
+    // "No" to the deletion question keeps the line.
+    Ok(st, QStringLiteral("answer 123"));
+    Ok(st, QStringLiteral("answer no"));
+    a = Json(st.Execute(QStringLiteral("del 1")));
+    EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_EQ(Orders(st).first().toObject().value(QStringLiteral("lines")).toArray().size(), 1);
+    // The notices went with their answer; "notices" alone has nothing new.
+    EXPECT_TRUE(Ok(st, QStringLiteral("notices")).value(QStringLiteral("notices")).toArray().isEmpty());
+}
+
+TEST(Station, ClockOffsetMovesTheTimesTheRulesStamp)
+{
+    StationFolder folder;
+    Station st(folder.path(), 90);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    const DateTime base = ToDayCount(QDate(2026, 3, 1), QTime(12, 0));
+    st.clock().setFixed(base);
+    EXPECT_DOUBLE_EQ(st.workstation().SharedNow(), base + 90 * kSecond) << "--clock-offset";
+    Ok(st, QStringLiteral("clock-offset -3600"));
+    EXPECT_DOUBLE_EQ(st.workstation().clock().LocalNow(), base - 3600 * kSecond);
+    Ok(st, QStringLiteral("open 1 1"));
+    Ok(st, QStringLiteral("add 101"));
+    EXPECT_DOUBLE_EQ(st.workstation().hall[0].PLStol[0].DAT_IZM, base - 3600 * kSecond);
+}
+
+TEST(Station, DeletionReasonComesFromTheCommandOrTheQueue)
+{
+    StationFolder folder([](Settings& s) {
+        s.setFlag(S::CheckBox_VUchetUdal, true);
+        s.setFlag(S::CheckBox_VUchetUdalPS, true);
+        s.setFlag(S::Pok_Predupr, false);
+    });
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    Ok(st, QStringLiteral("open 4 1"));
+    Ok(st, QStringLiteral("add 101 2"));
+    Ok(st, QStringLiteral("add 102"));
+
+    // "Отмена" in the reason dialog keeps the line.
+    Ok(st, QStringLiteral("answer cancel"));
+    const QJsonObject a = Json(st.Execute(QStringLiteral("del 1")));
+    EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_EQ(a.value(QStringLiteral("error")).toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(Orders(st)[0].toObject().value(QStringLiteral("lines")).toArray().size(), 2);
+    EXPECT_TRUE(st.workstation().history.deleted.empty());
+
+    Ok(st, QStringLiteral("del 1 \"упал на пол\""));
+    ASSERT_EQ(st.workstation().history.deleted.size(), 1u);
+    EXPECT_EQ(st.workstation().history.deleted[0].Prim, QStringLiteral("упал на пол"));
+    EXPECT_DOUBLE_EQ(st.workstation().history.deleted[0].Kol, 2);
+    EXPECT_EQ(st.workstation().history.deleted[0].ID, 101);
+
+    Ok(st, QStringLiteral("answer \"не тот заказ\""));
+    Ok(st, QStringLiteral("del 1"));
+    ASSERT_EQ(st.workstation().history.deleted.size(), 2u);
+    EXPECT_EQ(st.workstation().history.deleted[1].Prim, QStringLiteral("не тот заказ"));
+    EXPECT_TRUE(Orders(st).isEmpty()) << "the emptied slot is no order";
+}
