@@ -1,6 +1,7 @@
 // The pages at the two usual screen sizes: no caption is cut and no controls overlap. With
 // TAVLO_SCREENSHOT_DIR set, each page is also written there as a PNG.
 #include "support/Screenshots.h"
+#include "app/WorkstationSteps.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SettingsPage.h"
 #include "app/ui/WaiterPage.h"
@@ -136,8 +137,9 @@ TEST(ScreenLayout, OrderScreenAtBothScreenSizes)
         ScriptedPrompter prompter;
         Clock clock;
         clock.setFixed(ToDayCount(QDate(2026, 12, 15), QTime(19, 30)));
+        // The real steps: the stored layout (list and column widths) applies as in the program.
         MainWindow w(std::make_unique<Workstation>(home.path() + QLatin1Char('/'), prompter, clock),
-                     std::make_unique<StartupSteps>());
+                     std::make_unique<WorkstationSteps>());
         Workstation& ws = w.workstation();
         auto& s = ws.settings;
         s.setFlag(SettingId::CheckBox_IPrim, true);

@@ -107,6 +107,8 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
         return;
     }
     plan_ = RunWindowCreation(*ws_, *this, *steps_);
+    // A first start has no stored layout to load: the defaults of the settings apply all the same.
+    applyLayout(ws_->settings);
     for (int i = 0; i < 5; ++i)
         modeActions_[i]->setEnabled(plan_.toolbarEnabled[i]);
     if (!plan_.showWelcome)
@@ -530,9 +532,12 @@ void MainWindow::ApplySettingsToWindow()
     // 6. clearing the till and the history only exists for local files.
     ochistKass_->setVisible(!server);
     ochistIstor_->setVisible(!server);
+    // Rows tall enough to hit with a finger, with or without grid lines.
     waiter_->orderList()->setStyleSheet(s.flag(S::CheckBox_IspGridLine)
-                                          ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; }")
-                                          : QString());
+                                          ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; padding: 6px 2px; }")
+                                          : QStringLiteral("QTreeView::item { padding: 6px 2px; }"));
+    for (QWidget* list : {static_cast<QWidget*>(waiter_->typeList()), static_cast<QWidget*>(waiter_->dishList())})
+        list->setStyleSheet(QStringLiteral("QListView::item { padding: 8px 4px; }"));
     // 7. timers.
     auto run = [](QTimer& t, bool on) {
         if (on && !t.isActive())

@@ -10,6 +10,7 @@
 #include "hall/ui/TableButtons.h"
 #include "i18n/TextIds.h"
 #include "model/Settings.h"
+#include "orders/ui/OrderRowDelegate.h"
 #include "platform/Guarded.h"
 
 #include <QAction>
@@ -109,6 +110,7 @@ void MainWindow::buildOrderScreen()
 
     // The order list's menu.
     auto* list = waiter_->orderList();
+    list->setItemDelegate(new OrderRowDelegate(list));
     const auto rowsWork = [this](auto op) { return [this, op] { op(selectedOrderRows()); }; };
     auto addOrderAction = [this, list](const char* name, int caption, const QKeySequence& key, std::function<void()> work,
                                        Qt::ShortcutContext context = Qt::WidgetShortcut) {
@@ -285,8 +287,11 @@ void MainWindow::fillOrderList()
             for (int c = 0; c < item->columnCount(); ++c)
                 item->setFont(c, totalFont);
         }
-        if (row.kind != OrderRowKind::Line)
-            item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled);
+        if (row.kind == OrderRowKind::Separator) {
+            // A thin gap, so that the lines and the totals stay in view together.
+            for (int c = 0; c < item->columnCount(); ++c)
+                item->setSizeHint(c, QSize(1, 8));
+        }
         items.append(item);
     }
     list->addTopLevelItems(items);

@@ -100,7 +100,7 @@ WaiterPage::WaiterPage(QWidget* parent)
     orderList_->setRootIsDecorated(false);
     orderList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     orderList_->setHeaderLabels({Tx(kTextNumberSign), Tx(kTextName), Tx(kTextQuantity), Tx(kTextPortion),
-                                Tx(kTextPrice), Tx(kTextSum), Tx(kTextResponsible), Tx(kTextNote)});
+                                Tx(kTextPrice), Tx(kTextSum), Tx(kTextResponsibleOwn), Tx(kTextNote)});
     totalLabel_ = new QLabel;
     totalLabel_->setObjectName(QStringLiteral("ButtonLabel34"));
     totalLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
