@@ -134,6 +134,27 @@ void ReturnToStopList(OrderEditContext& ctx, const AListStolB& line, double quan
 
 bool IsDeliverySlot(const AListStol& slot) { return slot.ID_Dost > 0; }
 
+// In server mode a modifier the database has not given an id cannot go into an order line.
+bool ModifierNotSaved(OrderEditContext& ctx, const AListModif& m)
+{
+    if (!ctx.serverMode || m.ID != 0)
+        return false;
+    ctx.host.ShowNotice(Tx(kTextModifierNotSaved), true);
+    ctx.host.SaveSettings();
+    return true;
+}
+
+// A note, a modifier or a comment changed on some lines: the order's amount is the same, so a
+// printed bill stays current.
+EditOutcome LinesTouched(OrderEditContext& ctx, AListStol& slot, DateTime now, RefreshPause& pause)
+{
+    StampOrderChange(slot, ctx.settings, now, false);
+    pause.changed();
+    MarkHall(ctx);
+    ctx.host.RefreshOrderList();
+    return EditOutcome::Changed;
+}
+
 }  // namespace
 
 PasswordGuard GuardOrOrderRule(const Settings& s, SettingId flag, SettingId password1, SettingId password2)
@@ -216,11 +237,8 @@ std::optional<int> AddDishToOrder(OrderEditContext& ctx, const AListBl& dishIn, 
             const std::optional<AListModif> m = ctx.host.PickModifier();
             if (!m)
                 return std::nullopt;
-            if (ctx.serverMode && m->ID == 0) {
-                ctx.host.ShowNotice(Tx(kTextModifierNotSaved), true);
-                ctx.host.SaveSettings();
+            if (ModifierNotSaved(ctx, *m))
                 return std::nullopt;
-            }
             line.Modif = m->Modif;
             line.IDModif = m->ID;
         } else if (quickLine && !merge) {
@@ -731,11 +749,7 @@ EditOutcome SetNoteFlag(OrderEditContext& ctx, NoteAction action, const std::vec
         }
         l.DAT_IZM = now;
     }
-    StampOrderChange(slot, ctx.settings, now, false);
-    pause.changed();
-    MarkHall(ctx);
-    ctx.host.RefreshOrderList();
-    return EditOutcome::Changed;
+    return LinesTouched(ctx, slot, now, pause);
 }
 
 EditOutcome AssignModifier(OrderEditContext& ctx, const std::vector<int>& rows, const std::optional<AListModif>& chosen)
@@ -752,11 +766,8 @@ EditOutcome AssignModifier(OrderEditContext& ctx, const std::vector<int>& rows, 
     const std::optional<AListModif> m = chosen ? chosen : ctx.host.PickModifier();
     if (!m)
         return EditOutcome::Cancelled;
-    if (ctx.serverMode && m->ID == 0) {
-        ctx.host.ShowNotice(Tx(kTextModifierNotSaved), true);
-        ctx.host.SaveSettings();
+    if (ModifierNotSaved(ctx, *m))
         return EditOutcome::Refused;
-    }
     const DateTime now = ctx.clock.SharedNow();
     for (int i : lines) {
         AListStolB& l = slot.PLStol[i];
@@ -764,11 +775,7 @@ EditOutcome AssignModifier(OrderEditContext& ctx, const std::vector<int>& rows, 
         l.Modif = m->Modif;
         l.IDModif = m->ID;
     }
-    StampOrderChange(slot, ctx.settings, now, false);
-    pause.changed();
-    MarkHall(ctx);
-    ctx.host.RefreshOrderList();
-    return EditOutcome::Changed;
+    return LinesTouched(ctx, slot, now, pause);
 }
 
 EditOutcome SetLineComment(OrderEditContext& ctx, int row, const QString& text)
@@ -789,11 +796,7 @@ EditOutcome SetLineComment(OrderEditContext& ctx, int row, const QString& text)
     const DateTime now = ctx.clock.SharedNow();
     l.PrimK = cleaned;
     l.DAT_IZM = now;
-    StampOrderChange(slot, ctx.settings, now, false);
-    pause.changed();
-    MarkHall(ctx);
-    ctx.host.RefreshOrderList();
-    return EditOutcome::Changed;
+    return LinesTouched(ctx, slot, now, pause);
 }
 
 }  // namespace tavlo

@@ -86,7 +86,7 @@ QStringList OrderRowTexts(const OrderDisplayRow& row, int index, const Settings&
     switch (row.kind) {
     case OrderRowKind::Line: {
         c[0] = QString::number(index + 1);
-        c[1] = l.Naim;
+        c[1] = l.Naim.isEmpty() ? l.Naim_nBl : l.Naim;  // a line without a translated name shows its own
         c[2] = QuantityText(l.Kol);
         c[3] = QuantityText(RoundQuantity(l.Porc * l.Kol));
         if (s.flag(S::CheckBox_PorcEdIzm) && !l.EdIzm.isEmpty())

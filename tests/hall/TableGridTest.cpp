@@ -135,7 +135,7 @@ TEST(HallOnWaiterPage, ClickingATableAndATabSelectsTheRightOrder)
     ClickTab(f.tabs(), 1);
     EXPECT_EQ(f.ws().CurrentSlot, 2);
     EXPECT_EQ(vip.PozZak, 2);
-    ASSERT_EQ(f.w->waiterPage()->orderList()->topLevelItemCount(), 1);
+    ASSERT_EQ(f.w->orderView().lineCount, 1);  // then the separator and the total
     EXPECT_EQ(f.w->waiterPage()->orderList()->topLevelItem(0)->text(1), QStringLiteral("Кофе"));
     EXPECT_EQ(f.grid()->button(4)->face().state, TableState::BillPrinted);
 

@@ -55,6 +55,9 @@ void MainWindow::buildOrderScreen()
     orders_ = std::make_unique<ScreenOrderHost>(*ws_, *steps_, screen);
     const WindowLink link = windowLink();
     orders_->setRefreshTimer(link.pauseSync, link.resumeSync);
+    // "Постоянная скидка" of the menu asks on the same keypad or input box as the order's discount.
+    if (menuServices_)
+        menuServices_->discountHost = orders_.get();
 
     // The dish list adds by a single or a double click, as the settings choose.
     connect(waiter_->dishList(), &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
