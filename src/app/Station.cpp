@@ -1,6 +1,7 @@
 #include "app/Station.h"
 
 #include "app/OrderDesk.h"
+#include "app/TypedNumber.h"
 #include "app/WorkstationSteps.h"
 #include "i18n/LanguageIndex.h"
 #include "i18n/TextIds.h"
@@ -463,9 +464,8 @@ QByteArray Station::run(const QString& rawLine)
         orderCommand();
         const int number = WholeNumber(args[0], "table");
         const int slot = WholeNumber(args[1], "slot");
-        // Numbered as on the screen (app/TypedNumber.h cannot sit beside billing/Money.h: both
-        // name a TypedNumber).
-        const int table = number >= 1 && number <= tableCount ? number - 1 : -1;
+        // Numbered as on the screen.
+        const int table = TableIndexOfNumber(number, tableCount);
         if (table < 0)
             Refuse(QStringLiteral("table %1 out of range (1 to %2)").arg(number).arg(tableCount));
         if (slot < 1 || slot > kSlotCount)
