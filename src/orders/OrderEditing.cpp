@@ -570,7 +570,6 @@ void SlotEmptied(OrderEditContext& ctx)
     }
     table.PozZak = static_cast<std::uint8_t>(first);
     ctx.slot = first;
-    ctx.host.PaintTable(ctx.table);
 }
 
 EditOutcome CorrectQuantity(OrderEditContext& ctx, int row, const std::optional<QString>& typed)

@@ -215,7 +215,7 @@ EditOutcome SetLineComment(OrderEditContext& ctx, int row, const QString& text);
 void StampOrderChange(AListStol& slot, const Settings& s, DateTime now, bool clearsBill = true);
 
 // After a slot lost its last line: the table shows its first slot with lines (0 if none), and the
-// current slot follows.
+// current slot follows. The caller repaints the table.
 void SlotEmptied(OrderEditContext& ctx);
 
 }  // namespace tavlo
