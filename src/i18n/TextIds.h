@@ -362,4 +362,8 @@ inline constexpr int kTextKeypadDel = kTextTableLines + 391;  // "Del"
 
 // The headless station (own texts 406..415).
 
+// Staff, log-in and operation passwords (own texts 416..445).
+
+// Order synchronisation between workstations (own texts 446..475).
+
 }  // namespace tavlo
