@@ -471,14 +471,14 @@ bool EnsureOnline(SyncContext& ctx)
     return back;
 }
 
-SaveResult SaveOrderOnline(SyncContext& ctx, int table, int slot)
+OrderSaveResult SaveOrderOnline(SyncContext& ctx, int table, int slot)
 {
     AListStol& order = SlotAt(ctx, table, slot);
     if (order.empty())
-        return SaveResult::Skipped;
+        return OrderSaveResult::Skipped;
     const RowFigures f = FiguresOf(ctx, table, slot);
     if (!f.ok)
-        return SaveResult::Skipped;
+        return OrderSaveResult::Skipped;
     bool merged = false;
     for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
         int conflictId = 0;
@@ -487,21 +487,21 @@ SaveResult SaveOrderOnline(SyncContext& ctx, int table, int slot)
             a = Guard(ctx, [&] { return TrySave(ctx, table, slot, FiguresOf(ctx, table, slot).values, conflictId); });
         } catch (const FbError& e) {
             if (!e.isLockConflict())
-                return SaveResult::Failed;
+                return OrderSaveResult::Failed;
             // Another workstation is writing this row right now: the next pass tries again.
-            return merged ? SaveResult::Merged : SaveResult::Failed;
+            return merged ? OrderSaveResult::Merged : OrderSaveResult::Failed;
         }
         if (a == Attempt::Saved)
-            return SaveResult::Saved;
+            return OrderSaveResult::Saved;
         merged = true;
         Guard(ctx, [&] {
             ResolveConflict(ctx, table, slot, conflictId, a == Attempt::UnionConflict);
             return 0;
         });
         if (SlotAt(ctx, table, slot).empty())
-            return SaveResult::Merged;
+            return OrderSaveResult::Merged;
     }
-    return SaveResult::Merged;
+    return OrderSaveResult::Merged;
 }
 
 }  // namespace
@@ -625,16 +625,16 @@ std::vector<AListStolB> LinesAddedSince(const AListStol& base, const AListStol& 
     return MergeOrder(base, local, none).PLStol;
 }
 
-SaveResult SaveOrder(SyncContext& ctx, int table, int slot)
+OrderSaveResult SaveOrder(SyncContext& ctx, int table, int slot)
 {
     try {
         if (!EnsureOnline(ctx))
-            return SaveResult::Offline;
+            return OrderSaveResult::Offline;
         return SaveOrderOnline(ctx, table, slot);
     } catch (const Offline&) {
-        return SaveResult::Offline;
+        return OrderSaveResult::Offline;
     } catch (const FbError&) {
-        return SaveResult::Failed;
+        return OrderSaveResult::Failed;
     }
 }
 
@@ -653,7 +653,7 @@ bool SaveCurrentOrderToDb(SyncContext& ctx, int table, int slot, Prompter& promp
     }
     order.DAT_IZM = ctx.clock.SharedNow();
     order.ZapBD = false;
-    return SaveOrder(ctx, table, slot) == SaveResult::Saved;
+    return SaveOrder(ctx, table, slot) == OrderSaveResult::Saved;
 }
 
 void CheckChangeStamps(SyncContext& ctx, bool menu, bool cards, bool reference)
@@ -707,8 +707,8 @@ PassResult SyncWithDatabase(SyncContext& ctx)
                 }
                 if (order.ZapBD || !ctx.settings.flag(S::CheckBox_AvtoDobav))
                     continue;
-                const SaveResult saved = SaveOrderOnline(ctx, t, s);
-                if (saved == SaveResult::Saved)
+                const OrderSaveResult saved = SaveOrderOnline(ctx, t, s);
+                if (saved == OrderSaveResult::Saved)
                     ++r.saved;
             }
         }
@@ -823,7 +823,7 @@ CloseResult CloseOrder(SyncContext& ctx, int table, int slot, CloseKind kind)
         if (!EnsureOnline(ctx))
             return CloseResult::Failed;
         if (!order.ZapBD && !order.empty()) {
-            if (SaveOrderOnline(ctx, table, slot) != SaveResult::Saved)
+            if (SaveOrderOnline(ctx, table, slot) != OrderSaveResult::Saved)
                 return order.empty() ? CloseResult::ClosedElsewhere : CloseResult::Failed;
         }
         if (order.IDZAK == 0)
@@ -869,7 +869,7 @@ bool RecordBillPrint(SyncContext& ctx, int table, int slot)
     try {
         if (!EnsureOnline(ctx))
             return false;
-        if ((!order.ZapBD || order.IDZAK == 0) && SaveOrderOnline(ctx, table, slot) != SaveResult::Saved)
+        if ((!order.ZapBD || order.IDZAK == 0) && SaveOrderOnline(ctx, table, slot) != OrderSaveResult::Saved)
             return false;
         const auto it = ctx.state.bases.find({table, slot});
         if (it == ctx.state.bases.end() || it->second.id != order.IDZAK)

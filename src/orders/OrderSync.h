@@ -77,7 +77,7 @@ struct SyncContext {
     int tableCount() const;
 };
 
-enum class SaveResult {
+enum class OrderSaveResult {
     Saved,    // the database holds this slot's order
     Skipped,  // nothing to save (empty slot, or no staff member where one is required)
     Merged,   // another version was found and merged in; the slot stays unsaved
@@ -87,7 +87,7 @@ enum class SaveResult {
 
 // Writes one slot (server mode). A new order gets its bill number and row; an existing one is
 // updated only over the version this workstation last saw.
-SaveResult SaveOrder(SyncContext& ctx, int table, int slot);
+OrderSaveResult SaveOrder(SyncContext& ctx, int table, int slot);
 
 // Before a bill is printed: the staff member and the guest count must be known, then the slot is
 // saved. false when it was not saved (the user was told why where there is something to tell).
