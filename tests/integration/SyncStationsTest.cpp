@@ -243,6 +243,29 @@ TEST_F(SyncStations, OrderClosedElsewhereLeavesTheSlot)
     EXPECT_EQ(db->openOrders().at({4, 2}).lines, (std::vector<std::pair<int, double>>{{d[2], 2.0}}));
 }
 
+TEST_F(SyncStations, SlotEmptiedHereTakesANewOrderWithoutAWordOfOtherStations)
+{
+    Start(true, true);
+    Ok(a, QStringLiteral("open 8 1"));
+    Ok(a, Dish(0));
+    const int first = RowOf(8, 1);
+    ASSERT_GT(first, 0);
+    Ok(b, QStringLiteral("pass"));
+    // The waiter takes the only line away: the order's row is closed by the pass that follows.
+    Ok(a, QStringLiteral("del 1"));
+    EXPECT_EQ(db->scalarInt(QStringLiteral("select count(*) from STOL where ID = %1 and UDAL_DT is not null").arg(first)), 1);
+    Ok(a, QStringLiteral("open 8 1"));
+    // A new order in the same slot: nobody else closed anything, so nobody is blamed for it.
+    const QJsonObject added = Ok(a, Dish(1));
+    EXPECT_FALSE(HasNotice(added, Tx(kTextOrderKeptAside))) << a.lastLine().constData();
+    const int second = RowOf(8, 1);
+    EXPECT_GT(second, first);
+    std::vector<std::pair<int, int>> dirty;
+    EXPECT_EQ(Dump(a, &dirty), (OpenOrders{{{8, 1}, OpenOrder{second, {{d[1], 1.0}}}}}));
+    EXPECT_TRUE(dirty.empty());
+    CheckAgreement("emptied and reopened");
+}
+
 // Whether another transaction holds the row right now (an update of it fails at once).
 bool RowLocked(SyncDatabase& db, int id)
 {
