@@ -359,7 +359,7 @@ Attempt TrySave(SyncContext& ctx, int table, int slot, const OrderRowValues& fig
     }
 
     // A new order. Another workstation may have opened this slot meanwhile.
-    if (const int existing = FindOpenOrderRow(ctx.db, ctx.establishment, table, slot)) {
+    if (const int existing = FindOrderRow(ctx.db, ctx.establishment, table, slot)) {
         conflictId = existing;
         return Attempt::UnionConflict;
     }
@@ -376,7 +376,7 @@ Attempt TrySave(SyncContext& ctx, int table, int slot, const OrderRowValues& fig
         if (!e.isUniqueViolation())
             throw;
         tx.rollback();
-        conflictId = FindOpenOrderRow(ctx.db, ctx.establishment, table, slot);
+        conflictId = FindOrderRow(ctx.db, ctx.establishment, table, slot);
         if (conflictId == 0)
             throw;
         return Attempt::UnionConflict;

@@ -191,7 +191,16 @@ std::vector<StoredOrder> ReadStoredOrders(FbConnection& db, std::span<const int>
     return orders;
 }
 
-int FindOpenOrderRow(FbConnection& db, int establishment, int table, int slot)
+std::vector<AListStolB> LoadOrderLines(FbConnection& db, const QString& lineTable, int id)
+{
+    if (lineTable != QLatin1String("STOLB") && lineTable != QLatin1String("STOLBARH"))
+        return {};
+    const int ids[] = {id};
+    auto lines = ReadLines(db, lineTable, ids);
+    return lines.empty() ? std::vector<AListStolB>{} : std::move(lines.begin()->second);
+}
+
+int FindOrderRow(FbConnection& db, int establishment, int table, int slot)
 {
     FbQuery q(db, QStringLiteral("select ID from STOL where ID_ZAV = :f0 and NOM = :f1 and ZAK = :f2 "
                                  "and DAT_OPL is null and UDAL_DT is null"));

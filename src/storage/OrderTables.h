@@ -76,8 +76,11 @@ std::vector<OrderHead> ReadOpenOrderHeads(FbConnection& db, int establishment);
 // without STOLB lines come from STOLBARH. Ids not found are missing from the result.
 std::vector<StoredOrder> ReadStoredOrders(FbConnection& db, std::span<const int> ids);
 
+// The lines of one order from STOLB or STOLBARH (`lineTable`), in position order, named from the menu.
+std::vector<AListStolB> LoadOrderLines(FbConnection& db, const QString& lineTable, int id);
+
 // The open row of (establishment, table, slot), or 0.
-int FindOpenOrderRow(FbConnection& db, int establishment, int table, int slot);
+int FindOrderRow(FbConnection& db, int establishment, int table, int slot);
 
 // The following run inside the caller's transaction.
 

@@ -133,7 +133,7 @@ protected:
     // The database's open order of a slot, as dish -> quantity.
     std::map<int, double> Stored(int t, int s)
     {
-        const int id = FindOpenOrderRow(db(), kEstablishment, t, s);
+        const int id = FindOrderRow(db(), kEstablishment, t, s);
         if (id == 0)
             return {};
         const int ids[] = {id};
