@@ -196,6 +196,17 @@ TEST_F(SyncStations, KitchenMarksOnlyMoveForward)
     EXPECT_EQ(ready(), 2.0) << "after the save of a station that had not seen the marks";
     Ok(a, Dish(2));
     EXPECT_EQ(ready(), 2.0) << "after the save of a station that had seen them";
+    // A display that marks a line without moving the order's stamp: the next save over that
+    // stamp must keep the mark all the same.
+    Ok(b, QStringLiteral("pass"));
+    db->exec(QStringLiteral("update STOLB set GOTBL = 1, DAT_OTM = %1 where ID_STOL = %2 and ID_BL = %3")
+                 .arg(db->stamp(id), 0, 'f', 10)
+                 .arg(id)
+                 .arg(d[1]));
+    Ok(b, QStringLiteral("qty 1 +1"));
+    EXPECT_EQ(db->scalarDouble(QStringLiteral("select GOTBL from STOLB where ID_STOL = %1 and ID_BL = %2").arg(id).arg(d[1])), 1.0)
+        << "after a save over the stamp the station had seen";
+    EXPECT_EQ(ready(), 2.0);
     CheckAgreement("marked");
     for (StationProcess* s : {&a, &b}) {
         const QJsonArray shown =
