@@ -399,12 +399,19 @@ Attempt TrySave(SyncContext& ctx, int table, int slot, const OrderRowValues& fig
 void CloseEmptied(SyncContext& ctx, int table, int slot, const SlotBase base)
 {
     const DateTime now = ctx.clock.SharedNow();
+    // The slot no longer refers to the closed row: what is added to it next is a new order.
+    auto forget = [&] {
+        ctx.state.bases.erase({table, slot});
+        AListStol& order = SlotAt(ctx, table, slot);
+        if (order.empty())
+            ClearOrderSlot(order, false, true, ctx.settings);
+    };
     bool closed = false;
     {
         FbTransaction tx(ctx.db, FbTransactionOptions::OrderSave());
         const std::optional<RowState> row = ReadRowState(ctx.db, base.id);
         if (!row || !row->open) {
-            ctx.state.bases.erase({table, slot});
+            forget();
             return;
         }
         if (row->stamp == base.stamp) {
@@ -415,13 +422,13 @@ void CloseEmptied(SyncContext& ctx, int table, int slot, const SlotBase base)
         }
     }
     if (closed) {
-        ctx.state.bases.erase({table, slot});
+        forget();
         return;
     }
     // Changed elsewhere after the version emptied here: what was added there stays.
     const std::optional<StoredOrder> remote = ReadOne(ctx.db, base.id);
     if (!remote || !remote->open()) {
-        ctx.state.bases.erase({table, slot});
+        forget();
         return;
     }
     AListStol& order = SlotAt(ctx, table, slot);
@@ -435,7 +442,7 @@ void CloseEmptied(SyncContext& ctx, int table, int slot, const SlotBase base)
         if (CloseOrderRow(ctx.db, base.id, remote->stamp, CloseKind::Deleted, now,
                           std::max(now, remote->stamp + kStampStep)))
             Commit(ctx, tx);
-        ctx.state.bases.erase({table, slot});
+        forget();
         return;
     }
     CarryLocal(merged.PLStol, base.order.PLStol);

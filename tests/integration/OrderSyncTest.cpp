@@ -265,7 +265,9 @@ TEST_F(OrderSync, AnOrderClosedElsewhereLeavesOnlyItsOwnSlotAndKeepsLocalAdditio
     EXPECT_EQ(CloseOrder(ca, 6, 0, CloseKind::Paid), CloseResult::Closed);
     const int paid = a->order(6, 0).IDZAK;
     EXPECT_GT(Scalar(QStringLiteral("select DAT_OPL from STOL where ID = %1").arg(paid)), 40000);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from STOLBARH where ID_STOL = %1").arg(paid)), 1);
+    const auto archived = LoadOrderLines(db(), QStringLiteral("STOLBARH"), paid);
+    ASSERT_EQ(archived.size(), 1u);
+    EXPECT_EQ(archived[0].ID, 101);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from STOLB where ID_STOL = %1").arg(paid)), 0);
     // Paying twice is refused.
     EXPECT_EQ(CloseOrder(ca, 6, 0, CloseKind::Paid), CloseResult::ClosedElsewhere);
