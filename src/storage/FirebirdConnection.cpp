@@ -52,6 +52,8 @@ XpbRef MakeDpb(Status& st, const FbConnectionParams& p, bool forCreate, bool for
     dpb->insertString(st.get(), isc_dpb_user_name, user.constData());
     dpb->insertString(st.get(), isc_dpb_password, password.constData());
     dpb->insertString(st.get(), isc_dpb_lc_ctype, "UTF8");
+    if (p.connectTimeoutSeconds > 0)
+        dpb->insertInt(st.get(), isc_dpb_connect_timeout, p.connectTimeoutSeconds);
     if (forCreate) {
         dpb->insertString(st.get(), isc_dpb_set_db_charset, "UTF8");
         dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);

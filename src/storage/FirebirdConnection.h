@@ -26,6 +26,9 @@ struct FbConnectionParams {
     // How long a statement waits for a row another workstation holds before it fails, so the
     // user interface never waits forever.
     int lockTimeoutSeconds = 5;
+    // How long opening waits for a server that does not answer at all (a refused connection fails
+    // at once), so a pass that reconnects never freezes the screen for minutes.
+    int connectTimeoutSeconds = 10;
 
     // "host/port:path" (the port only when it is not the default).
     QString attachString() const;
