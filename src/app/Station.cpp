@@ -1,6 +1,7 @@
 #include "app/Station.h"
 
 #include "app/OrderDesk.h"
+#include "app/StaffDesk.h"
 #include "app/TypedNumber.h"
 #include "app/WorkstationSteps.h"
 #include "i18n/LanguageIndex.h"
@@ -151,10 +152,7 @@ public:
 
     bool CheckPassword(const PasswordGuard& guard) override
     {
-        if (!guard.on || (guard.password1.isEmpty() && guard.password2.isEmpty()))
-            return true;
-        const auto entry = prompter_.AskPassword(Tx(kTextEnterPassword));
-        if (entry && tavlo::CheckPassword(true, *entry, guard.password1, guard.password2))
+        if (ws_.CheckGuard(guard))
             return true;
         // The order screen ends a refused operation without a word; the answer's error says it.
         prompter_.passwordRefused_ = true;
@@ -287,7 +285,7 @@ const std::set<QString>& NotBuiltCommands()
     static const std::set<QString> names{
         QStringLiteral("send"),     QStringLiteral("pass"),      QStringLiteral("print-bill"), QStringLiteral("pay"),
         QStringLiteral("move"),     QStringLiteral("cash-in"),   QStringLiteral("cash-out"),   QStringLiteral("close-day"),
-        QStringLiteral("login"),    QStringLiteral("logout"),    QStringLiteral("hold-commit"),
+        QStringLiteral("hold-commit"),
     };
     return names;
 }
@@ -353,6 +351,8 @@ Station::StartResult Station::Start()
     if (plan.showWelcome)
         ws_->WorkMode = WorkModeId::Waiter;
     RunFirstShowing(*ws_, *steps_);
+    if (ws_->WorkMode == WorkModeId::Waiter)
+        EnterFrontOffice(*ws_, *steps_);
     host_ = std::make_unique<StationOrderHost>(*ws_, *steps_, *prompter_);
     started_ = true;
     finished_ = false;
@@ -560,6 +560,18 @@ QByteArray Station::run(const QString& rawLine)
         if (std::abs(seconds) > kLargestOffsetSeconds)
             Refuse(QStringLiteral("offset out of range"));
         clock_.setOffset(seconds * kSecond);
+    } else if (cmd == QLatin1String("login")) {
+        need(1, 1);
+        orderCommand();
+        const StaffLogInOutcome r = StaffLogIn(ws, *steps_, args[0]);
+        if (r != StaffLogInOutcome::LoggedIn)
+            Refuse(QString::fromLatin1(LogInError(r)));
+        answer[QStringLiteral("staff")] = ws.staffSession.member().ID;
+    } else if (cmd == QLatin1String("logout")) {
+        need(0, 0);
+        orderCommand();
+        if (!StaffLogOut(ws, *steps_, false))
+            Refuse(QStringLiteral("not logged in"));
     } else if (cmd == QLatin1String("dump")) {
         need(0, 0);
         QJsonArray orders;
