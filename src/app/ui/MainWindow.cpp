@@ -507,6 +507,7 @@ void MainWindow::ApplySettingsToWindow()
 {
     const Settings& s = ws_->settings;
     ws_->prompter().setSoundEnabled(s.flag(S::IspolZvuk));
+    ws_->prompter().setTouchInput(s.flag(S::CheckBox_IspSensor));
     // 1. receipt languages.
     waiter_->languagePicker()->setVisible(s.flag(S::Panel_IspMultiYzik) && !ws_->refs.AListMYzik.empty());
     // 2. table grid.
