@@ -2,6 +2,7 @@
 
 #include "app/OrderDesk.h"
 #include "app/StaffDesk.h"
+#include "app/SyncDesk.h"
 #include "app/TypedNumber.h"
 #include "app/WorkstationSteps.h"
 #include "i18n/LanguageIndex.h"
@@ -38,6 +39,7 @@ struct QueuedAnswer {
 constexpr double kLargestNumber = 1e6;
 // The clock moves by at most ten years either way.
 constexpr double kLargestOffsetSeconds = 10.0 * 366 * 86400;
+constexpr int kLargestHoldMs = 600000;
 
 }  // namespace
 
@@ -283,9 +285,8 @@ double Quantity(double v) { return std::round(v * 1000.0) / 1000.0; }
 const std::set<QString>& NotBuiltCommands()
 {
     static const std::set<QString> names{
-        QStringLiteral("send"),     QStringLiteral("pass"),      QStringLiteral("print-bill"), QStringLiteral("pay"),
-        QStringLiteral("move"),     QStringLiteral("cash-in"),   QStringLiteral("cash-out"),   QStringLiteral("close-day"),
-        QStringLiteral("hold-commit"),
+        QStringLiteral("print-bill"), QStringLiteral("pay"),    QStringLiteral("move"),   QStringLiteral("cash-in"),
+        QStringLiteral("cash-out"),   QStringLiteral("close-day"),
     };
     return names;
 }
@@ -572,6 +573,25 @@ QByteArray Station::run(const QString& rawLine)
         orderCommand();
         if (!StaffLogOut(ws, *steps_, false))
             Refuse(QStringLiteral("not logged in"));
+    } else if (cmd == QLatin1String("pass")) {
+        need(0, 0);
+        Guarded("SynchronisationPass", [&] { steps_->SynchronisationPass(ws); });
+        if (ws.offline())
+            Refuse(QStringLiteral("the database server did not answer"));
+    } else if (cmd == QLatin1String("send")) {
+        need(0, 0);
+        // "Отправить Заказ": the unsaved orders are saved whatever the settings leave to the timer.
+        if (ws.serverMode()) {
+            RunSyncPass(ws, true);
+            if (ws.offline())
+                Refuse(QStringLiteral("the database server did not answer"));
+        }
+    } else if (cmd == QLatin1String("hold-commit")) {
+        need(1, 1);
+        const int ms = WholeNumber(args[0], "milliseconds");
+        if (ms < 0 || ms > kLargestHoldMs)
+            Refuse(QStringLiteral("milliseconds out of range (0 to %1)").arg(kLargestHoldMs));
+        ws.sync.holdCommitMs = ms;
     } else if (cmd == QLatin1String("dump")) {
         need(0, 0);
         QJsonArray orders;
@@ -606,7 +626,7 @@ QByteArray Station::run(const QString& rawLine)
             }
         }
         answer[QStringLiteral("orders")] = orders;
-        answer[QStringLiteral("offline")] = ws.serverMode() && !ws.db.connection.isOpen();
+        answer[QStringLiteral("offline")] = ws.offline();
     } else if (cmd == QLatin1String("quit")) {
         need(0, 0);
         Shutdown();

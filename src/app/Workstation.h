@@ -6,6 +6,8 @@
 #include "connection/ServerLink.h"
 #include "devices/CustomerDisplay.h"
 #include "orders/OrderEditing.h"
+#include "orders/OrderSync.h"
+#include "app/SyncDesk.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
@@ -138,6 +140,12 @@ public:
     // The display facing the guest; the recording simulator while no device is attached.
     std::unique_ptr<CustomerDisplay> customerDisplay = std::make_unique<RecordingCustomerDisplay>();
     FreeItemMemory freeItem;  // prefills the next "Добавить отдельно"
+
+    // Open orders shared through the database: the versions last seen, the stamps, the link state.
+    OrderSyncState sync;
+    SyncHooks syncHooks;
+    // The server did not answer the last call (server mode only).
+    bool offline() const { return serverMode() && (sync.offline || !db.connection.isOpen()); }
 
     // Where menu edits are written at once: the shared database while it is in use, none in
     // local-file mode (the edits then reach the settings file with its next save).

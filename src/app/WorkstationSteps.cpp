@@ -1,5 +1,7 @@
 #include "app/WorkstationSteps.h"
 
+#include "app/SyncDesk.h"
+
 #include "catalogue/ReferenceLoad.h"
 #include "connection/ServerLink.h"
 #include "i18n/TextIds.h"
@@ -159,6 +161,19 @@ void WorkstationSteps::saveSettings(Workstation& ws, bool logEntry)
 {
     tavlo::SaveSettings(ws, logEntry, FileHooks(ws));
     SaveDatabaseSettings(ws.serverContext());
+}
+void WorkstationSteps::SaveOrdersIfNeeded(Workstation& ws)
+{
+    tavlo::SaveIfNeeded(ws);
+}
+void WorkstationSteps::SynchronisationPass(Workstation& ws)
+{
+    RunSyncPass(ws);
+}
+void WorkstationSteps::FinalSynchronisation(Workstation& ws)
+{
+    // What is still unsaved goes to the database before the connection closes.
+    RunSyncPass(ws, true);
 }
 void WorkstationSteps::CloseDatabase(Workstation& ws)
 {

@@ -22,6 +22,9 @@ public:
     void SaveHallState(Workstation& ws) override;
     void CloseDatabase(Workstation& ws) override;
     void SaveHistory(Workstation& ws) override;
+    void SaveOrdersIfNeeded(Workstation& ws) override;
+    void SynchronisationPass(Workstation& ws) override;
+    void FinalSynchronisation(Workstation& ws) override;
 
 private:
     // The settings file's links to the log, the window and its synchronisation timer.

@@ -383,5 +383,15 @@ inline constexpr int kTextStaffPhoto = kTextTableLines + 432;  // "Фото ра
 inline constexpr int kTextPasswordLabel = kTextTableLines + 433;  // "Пароль:"
 
 // Order synchronisation between workstations (own texts 446..475).
+inline constexpr int kTextOrderMergedElsewhere = kTextTableLines + 446;  // "Заказ %1 изменён на другой рабочей станции. Ваши изменения добавлены к нему."
+inline constexpr int kTextOrderKeptAside = kTextTableLines + 447;  // "Заказ %1 закрыт на другой рабочей станции. Добавленные вами блюда перенесены в новый заказ."
+inline constexpr int kTextServerOffline = kTextTableLines + 448;  // "Нет связи с сервером базы данных. Можно продолжать работу: заказы сохранятся, когда связь восстановится."
+inline constexpr int kTextUnsavedOrders = kTextTableLines + 449;  // "Не сохранены: %1"
+inline constexpr int kTextServerBack = kTextTableLines + 450;  // "Связь с сервером базы данных восстановлена."
+inline constexpr int kTextOrderClosedElsewhere = kTextTableLines + 451;  // "Этот заказ уже оплачен или удалён на другой рабочей станции."
+inline constexpr int kTextOfflineStatus = kTextTableLines + 452;  // "Нет связи с сервером"
+inline constexpr int kTextReadyInKitchen = kTextTableLines + 453;  // "Готово на кухне"
+inline constexpr int kTextNameStaff = kTextTableLines + 454;  // "Укажите работника"
+inline constexpr int kTextNameGuests = kTextTableLines + 455;  // "Укажите количество клиентов"
 
 }  // namespace tavlo

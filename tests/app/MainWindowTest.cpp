@@ -42,6 +42,7 @@ TEST(MainWindowModes, EachModeSetsPageTitleStatusAndInterval)
 {
     Window f([](Settings& s) {
         s.setInteger(S::RadioBox_Seti, 2);  // server mode: the title carries the name, sync runs
+        s.setFlag(S::CheckBox_AvtoObovK, true);  // the kitchen refreshes by itself
     });
     struct Case {
         WorkModeId mode;
@@ -66,7 +67,8 @@ TEST(MainWindowModes, EachModeSetsPageTitleStatusAndInterval)
         EXPECT_EQ(f.w->windowTitle(), c.title);
         EXPECT_EQ(f.w->statusText(0), c.status);
         EXPECT_EQ(f.w->syncTimer().interval(), c.interval);
-        EXPECT_TRUE(f.w->syncTimer().isActive());
+        // The timer runs where orders are kept up to date: the waiter's and the kitchen's modes.
+        EXPECT_EQ(f.w->syncTimer().isActive(), c.mode == WorkModeId::Waiter || c.mode == WorkModeId::Kitchen);
         EXPECT_EQ(f.w->hallSaveTimer().isActive(), c.mode == WorkModeId::Waiter);
     }
     f.w->OpenMode(WorkModeId::Waiter);

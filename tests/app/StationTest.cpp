@@ -177,9 +177,11 @@ TEST(Station, RefusalsChangeNothing)
     } cases[] = {
         {"frobnicate", "unknown command"},
         {"OPEN 1 1", "unknown command"},
-        {"send", "not available"},
+        {"send now", "too many arguments"},
         {"pay 100", "not available"},
-        {"hold-commit 50", "not available"},
+        {"hold-commit", "missing argument"},
+        {"hold-commit -5", "out of range"},
+        {"hold-commit 5x", "not a whole number"},
         {"", "empty line"},
         {"   ", "empty line"},
         {"open", "missing argument"},

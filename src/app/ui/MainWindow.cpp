@@ -16,6 +16,7 @@
 #include "app/ui/SettingsPage.h"
 #include "staff/ui/StaffPage.h"
 #include "app/ui/WaiterPage.h"
+#include "hall/HallRules.h"
 #include "hall/ui/HallScheme.h"
 #include "i18n/TextIds.h"
 #include "platform/ProgramFolder.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
     connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::ClockTick);
     connect(&typedNumberTimer_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
     connect(&hallSaveTimer_, &QTimer::timeout, this, &MainWindow::HallSaveTick);
+    connect(&syncTimer_, &QTimer::timeout, this, &MainWindow::SyncTick);
 
     buildUi();
     steps_->AttachWindow(windowLink());
@@ -246,6 +248,13 @@ void MainWindow::buildUi()
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
     }
+    offlineLabel_ = new QLabel(this);
+    offlineLabel_->setObjectName(QStringLiteral("OfflineState"));
+    offlineLabel_->setStyleSheet(QStringLiteral("QLabel { background: #c62828; color: white; font-weight: bold; "
+                                                "padding: 2px 8px; }"));
+    offlineLabel_->hide();
+    statusBar()->addPermanentWidget(offlineLabel_);
+    attachSyncHooks();
     kitchenGauge_ = new QProgressBar(this);
     kitchenGauge_->setObjectName(QStringLiteral("KitchenGauge"));
     kitchenGauge_->hide();
@@ -404,8 +413,8 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         waiter_->LayoutButtonRow();
         returnFocus();
     }
-    // Only the shared database has anything to analyse.
-    if (ws_->serverMode())
+    // Only the shared database has anything to analyse, and only where the settings let the timer run.
+    if (SyncAllowed(ws_->serverMode(), mode, s))
         syncTimer_.start();
     return true;
 }
@@ -649,6 +658,53 @@ void MainWindow::SaveSettingsAndData()
 void MainWindow::HallSaveTick()
 {
     Guarded("SaveHallState", [this] { steps_->SaveHallState(*ws_); });
+}
+
+void MainWindow::SyncTick()
+{
+    // The timer is off while its pass runs, so a slow server never stacks passes up.
+    syncTimer_.stop();
+    Guarded("SynchronisationPass", [this] { steps_->SynchronisationPass(*ws_); });
+    showSyncState();
+    if (!shutdownDone_ && SyncAllowed(ws_->serverMode(), ws_->WorkMode, ws_->settings))
+        syncTimer_.start();
+}
+
+void MainWindow::attachSyncHooks()
+{
+    SyncHooks& h = ws_->syncHooks;
+    h.paintTable = [this](int table) { PaintTable(table); };
+    h.orderReplaced = [this](int table, int) {
+        if (table == ws_->CurrentTable && ws_->WorkMode == WorkModeId::Waiter)
+            SelectTable(table);
+    };
+    // Said in the alert window: a pass must never stop the waiter with a modal box.
+    h.tell = [this](const QString& text) { alert_->AddMessage(text); };
+    h.kitchenReady = [this](int table, const AListStolB& line, double quantity, DateTime at) {
+        alert_->AddMessage(Tx(kTextReadyInKitchen) + QStringLiteral("  ") +
+                           FromDayCount(at).toString(QStringLiteral("HH:mm")) + u'\n' +
+                           TableLabel(ws_->hall[static_cast<std::size_t>(table)], table, ws_->settings) + u'\n' +
+                           line.Naim + QStringLiteral(" = ") + QString::number(quantity, 'g', 6));
+    };
+    h.offlineChanged = [this](bool) { showSyncState(); };
+    h.referenceReloaded = [this] { menuPanel_->Refresh(); };
+}
+
+void MainWindow::showSyncState()
+{
+    if (!offlineLabel_)
+        return;
+    if (!ws_->offline()) {
+        offlineLabel_->hide();
+        return;
+    }
+    QString text = Tx(kTextOfflineStatus);
+    const QStringList unsaved = UnsavedOrderPlaces(*ws_);
+    if (!unsaved.isEmpty())
+        text += QStringLiteral(". ") + Tx(kTextUnsavedOrders).arg(unsaved.join(QStringLiteral(", ")));
+    offlineLabel_->setText(text);
+    offlineLabel_->setToolTip(Tx(kTextServerOffline));
+    offlineLabel_->show();
 }
 
 namespace {

@@ -129,6 +129,10 @@ public:
     void ClockTick();
     // hallSaveTimer_: the periodic hall-state save of waiter mode (also called by tests).
     void HallSaveTick();
+    // syncTimer_ (TimerAnalizDB): one pass with the database (also called by tests).
+    void SyncTick();
+    // The status bar's warning while the server does not answer, with the orders not saved yet.
+    QLabel* offlineLabel() const { return offlineLabel_; }
 
 signals:
     void quickKeyPressed(int key);  // F1..F12
@@ -200,6 +204,9 @@ private:
     QToolBar* helpBar_ = nullptr;
     std::array<QAction*, 5> modeActions_{};
     std::array<QLabel*, 3> statusPanels_{};
+    QLabel* offlineLabel_ = nullptr;
+    void showSyncState();
+    void attachSyncHooks();
     QProgressBar* kitchenGauge_ = nullptr;
     std::vector<QWidget*> welcomeWidgets_;
     QLabel* welcomePicture_ = nullptr;

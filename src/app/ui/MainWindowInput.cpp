@@ -185,6 +185,7 @@ void MainWindow::ClockTick()
     ++ticks_;
     const QString word = Tx(kTextYearWord);
     statusPanels_[1]->setText(ClockText(FromDayCount(ws_->clock().LocalNow()), word));
+    showSyncState();
     fitClock();
     waiter_->EnableSplitters();
     if (ws_->WorkMode == WorkModeId::Kitchen && kitchenGauge_->isVisible()) {

@@ -53,6 +53,13 @@ void MainWindow::buildOrderScreen()
     };
     screen.menuChanged = [this] { refreshWaiterMenu(); };
     orders_ = std::make_unique<ScreenOrderHost>(*ws_, *steps_, screen);
+    // "Отправить Заказ": the unsaved orders go to the database now, whatever the timer settings.
+    connect(waiter_->button(RowButton::DobZak), &QPushButton::clicked, this, [this] {
+        if (!ws_->serverMode())
+            return;
+        Guarded("SendOrders", [this] { RunSyncPass(*ws_, true); });
+        showSyncState();
+    });
     const WindowLink link = windowLink();
     orders_->setRefreshTimer(link.pauseSync, link.resumeSync);
     // "Постоянная скидка" of the menu asks on the same keypad or input box as the order's discount.
