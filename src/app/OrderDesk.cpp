@@ -47,6 +47,10 @@ OrderEditContext WorkstationOrderHost::context(int pickedStaff)
     ctx.hallDirty = &ws_.HallDirty;
     ctx.freeItem = &ws_.freeItem;
     ctx.pickedStaff = pickedStaff;
+    if (ws_.staffSession.loggedIn())
+        ctx.loggedInStaff = ws_.staffSession.member();
+    // Personal log-in: nothing changes while logged out, nor for a cashier barred from editing.
+    ctx.editingLocked = FrontOfficeNeedsLogIn(ws_.settings, ws_.refs.AListOB) && ws_.frontOffice.editingLocked;
     return ctx;
 }
 

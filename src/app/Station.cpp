@@ -1,6 +1,7 @@
 #include "app/Station.h"
 
 #include "app/OrderDesk.h"
+#include "app/StaffDesk.h"
 #include "app/SyncDesk.h"
 #include "app/TypedNumber.h"
 #include "app/WorkstationSteps.h"
@@ -153,10 +154,7 @@ public:
 
     bool CheckPassword(const PasswordGuard& guard) override
     {
-        if (!guard.on || (guard.password1.isEmpty() && guard.password2.isEmpty()))
-            return true;
-        const auto entry = prompter_.AskPassword(Tx(kTextEnterPassword));
-        if (entry && tavlo::CheckPassword(true, *entry, guard.password1, guard.password2))
+        if (ws_.CheckGuard(guard))
             return true;
         // The order screen ends a refused operation without a word; the answer's error says it.
         prompter_.passwordRefused_ = true;
@@ -288,7 +286,7 @@ const std::set<QString>& NotBuiltCommands()
 {
     static const std::set<QString> names{
         QStringLiteral("print-bill"), QStringLiteral("pay"),    QStringLiteral("move"),   QStringLiteral("cash-in"),
-        QStringLiteral("cash-out"),   QStringLiteral("close-day"), QStringLiteral("login"), QStringLiteral("logout"),
+        QStringLiteral("cash-out"),   QStringLiteral("close-day"),
     };
     return names;
 }
@@ -354,6 +352,8 @@ Station::StartResult Station::Start()
     if (plan.showWelcome)
         ws_->WorkMode = WorkModeId::Waiter;
     RunFirstShowing(*ws_, *steps_);
+    if (ws_->WorkMode == WorkModeId::Waiter)
+        EnterFrontOffice(*ws_, *steps_);
     host_ = std::make_unique<StationOrderHost>(*ws_, *steps_, *prompter_);
     started_ = true;
     finished_ = false;
@@ -561,6 +561,18 @@ QByteArray Station::run(const QString& rawLine)
         if (std::abs(seconds) > kLargestOffsetSeconds)
             Refuse(QStringLiteral("offset out of range"));
         clock_.setOffset(seconds * kSecond);
+    } else if (cmd == QLatin1String("login")) {
+        need(1, 1);
+        orderCommand();
+        const StaffLogInOutcome r = StaffLogIn(ws, *steps_, args[0]);
+        if (r != StaffLogInOutcome::LoggedIn)
+            Refuse(QString::fromLatin1(LogInError(r)));
+        answer[QStringLiteral("staff")] = ws.staffSession.member().ID;
+    } else if (cmd == QLatin1String("logout")) {
+        need(0, 0);
+        orderCommand();
+        if (!StaffLogOut(ws, *steps_, false))
+            Refuse(QStringLiteral("not logged in"));
     } else if (cmd == QLatin1String("pass")) {
         need(0, 0);
         Guarded("SynchronisationPass", [&] { steps_->SynchronisationPass(ws); });

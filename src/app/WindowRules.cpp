@@ -87,25 +87,21 @@ const Protection* ProtectionOfMode(WorkModeId mode)
     }
 }
 
-bool WelcomeAsksPassword(const Settings& s)
-{
-    return s.flag(S::CheckBox_ParolA) && s.flag(S::CheckBox_ParolZ) && s.flag(S::CheckBox_ParolN);
-}
-
 std::optional<WorkModeId> WelcomeModeFor(const Settings& s, const std::optional<QString>& entry)
 {
-    if (!WelcomeAsksPassword(s))
-        return WorkModeId::Waiter;
-    if (!entry || entry->isEmpty())
+    switch (WelcomeDecision(s, entry, s.text(S::Value_ServiceCode))) {
+    case WelcomeChoice::Stay:
         return std::nullopt;
-    WorkModeId mode = WorkModeId::Waiter;
-    // Checked in this order; the last match wins.
-    for (WorkModeId m : {WorkModeId::Admin, WorkModeId::CashClose, WorkModeId::SettingsMode}) {
-        const Protection& p = *ProtectionOfMode(m);
-        if (CheckPassword(true, *entry, s.text(p.password1), s.text(*p.password2)))
-            mode = m;
+    case WelcomeChoice::Admin:
+        return WorkModeId::Admin;
+    case WelcomeChoice::Cash:
+        return WorkModeId::CashClose;
+    case WelcomeChoice::Settings:
+        return WorkModeId::SettingsMode;
+    case WelcomeChoice::Waiter:
+        break;
     }
-    return mode;
+    return WorkModeId::Waiter;
 }
 
 const char* RowButtonName(RowButton b)

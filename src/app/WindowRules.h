@@ -4,6 +4,7 @@
 
 #include "app/Workstation.h"
 #include "staff/Passwords.h"
+#include "staff/StaffSession.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,9 +32,8 @@ QString KitchenTitle();
 const Protection* ProtectionOfMode(WorkModeId mode);
 
 // Welcome page: with all three mode protections on, one entry decides the mode. nullopt keeps
-// the page (empty entry or cancelled prompt).
+// the page (empty entry or cancelled prompt). The service code (Value_ServiceCode) opens Settings.
 std::optional<WorkModeId> WelcomeModeFor(const Settings& s, const std::optional<QString>& entry);
-bool WelcomeAsksPassword(const Settings& s);
 
 // ---- waiter page button row (Panel_KnopBO), in its order
 enum class RowButton {

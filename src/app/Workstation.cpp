@@ -2,6 +2,7 @@
 
 #include "catalogue/ReferenceLoad.h"
 #include "hall/TableLayoutSync.h"
+#include "i18n/TextIds.h"
 #include "platform/Keyboard.h"
 #include "storage/OperationLog.h"
 #include "storage/SqlText.h"
@@ -182,6 +183,40 @@ OperationLogOptions LogOptions(const Workstation& ws)
 void WorkstationLog::Write(int code, bool withTable, double value, const QString& text, const QString& extra)
 {
     OperationLogFileSink(ws_.programFolder(), LogOptions(ws_), ws_.clock()).Write(code, withTable, value, text, extra);
+}
+
+namespace {
+
+PasswordGate GateOf(Workstation& ws)
+{
+    return PasswordGate(ws.prompter(), ws.clock(), ws.passwordThrottle, [&ws](GuardedOperation op) {
+        ws.log().Write(kLogCodePasswordRefused, false, 0, Tx(kTextPasswordRefusedLog) + QStringLiteral(" - ") + OperationName(op),
+                       QString());
+    });
+}
+
+}  // namespace
+
+bool Workstation::CheckOperationPassword(const PasswordCheck& check)
+{
+    return GateOf(*this).Check(check);
+}
+
+bool Workstation::CheckGuard(const PasswordGuard& guard)
+{
+    if (guard.orderProtection && OrderProtectionExempt(settings, staffSession))
+        return true;
+    return CheckOperationPassword({guard.on, guard.password1, guard.password2, QString(), guard.operation});
+}
+
+PasswordCheck Workstation::GuardOf(GuardedOperation op, const GuardFacts& facts) const
+{
+    return tavlo::GuardOf(op, settings, staffSession, facts, settings.text(SettingId::Value_ServiceCode));
+}
+
+QString Workstation::AskIdentification()
+{
+    return GateOf(*this).AskIdentification();
 }
 
 void Workstation::PruneOperationLog()

@@ -12,6 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
 #include "settings/SettingsFileRules.h"
+#include "staff/StaffSession.h"
 #include "model/Hall.h"
 #include "model/Cash.h"
 #include "model/ReferenceData.h"
@@ -109,6 +110,21 @@ public:
     bool SettingsDirty = false;
     bool HallDirty = false;
     bool closing = false;
+
+    // The front office's log-in: who is logged in, what the front office allows, and the count of
+    // wrong passwords in a row (the slow-down).
+    StaffSession staffSession;
+    FrontOfficeState frontOffice = OpenState(kTableCount);
+    PasswordThrottle passwordThrottle;
+    // The one password prompt of the guarded operations (refusals are logged, never the digits).
+    bool CheckOperationPassword(const PasswordCheck& check);
+    // An order or billing command's protection; the order protection is not asked of a member
+    // logged in with personal log-in.
+    bool CheckGuard(const PasswordGuard& guard);
+    // The protection of an operation, with the session and the service code.
+    PasswordCheck GuardOf(GuardedOperation op, const GuardFacts& facts = {}) const;
+    // The log-in prompt's digits (empty: cancelled).
+    QString AskIdentification();
 
     // The first staff record becomes the current staff member (none: cleared).
     void MakeFirstStaffCurrent();

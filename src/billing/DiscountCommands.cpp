@@ -37,16 +37,18 @@ void StampChanged(AListStol& slot, const Clock& clock)
 
 PasswordGuard OrderPasswordGuard(const Settings& s)
 {
-    const bool loggedIn = s.flag(SettingId::Panel_IspDanBO) && s.flag(SettingId::CheckBox_IspCvOfPar);
-    return {s.flag(SettingId::CheckBox_ParolZakaz) && !loggedIn, s.text(SettingId::Password_ParolZakaz),
-            s.text(SettingId::Password_ParolZakaz2)};
+    return {s.flag(SettingId::CheckBox_ParolZakaz), s.text(SettingId::Password_ParolZakaz),
+            s.text(SettingId::Password_ParolZakaz2), true, GuardedOperation::OrderEdit};
 }
 
 PasswordGuard DiscountPasswordGuard(const Settings& s)
 {
     if (s.flag(SettingId::CheckBox_ParolSkidkObsl))
-        return {true, s.text(SettingId::Password_ParolSkidkObsl), s.text(SettingId::Password_ParolSkidkObsl2)};
-    return OrderPasswordGuard(s);
+        return {true, s.text(SettingId::Password_ParolSkidkObsl), s.text(SettingId::Password_ParolSkidkObsl2), false,
+                GuardedOperation::DiscountService};
+    PasswordGuard g = OrderPasswordGuard(s);
+    g.operation = GuardedOperation::DiscountService;
+    return g;
 }
 
 CommandOutcome SkidkM(OrderCommandContext& ctx)

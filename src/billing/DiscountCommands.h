@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "model/Catalogue.h"
 #include "model/Hall.h"
+#include "staff/StaffSession.h"
 #include "storage/OperationLog.h"
 
 #include <QString>
@@ -22,16 +23,19 @@ class Settings;
 inline constexpr int kLogCodeDiscountSet = 40;       // "Установлена скидка"
 inline constexpr int kLogCodeServiceChargeSet = 54;  // "Изменение стоимости за обслуживание"
 
-// A password protection: the flag and its two passwords (digits). CheckPassword of the staff
-// module decides.
+// A password protection: the flag and its two passwords (digits). The host's password gate
+// decides, with the staff session.
 struct PasswordGuard {
     bool on = false;
     QString password1;
     QString password2;
+    // The order protection, which a member logged in with personal log-in is not asked for: only
+    // the host knows the session, so it decides that.
+    bool orderProtection = false;
+    GuardedOperation operation = GuardedOperation::OrderEdit;  // named in the log of a refusal
 };
 
-// The order protection (CheckBox_ParolZakaz), which a logged-in waiter (Panel_IspDanBO with
-// CheckBox_IspCvOfPar) is not asked for.
+// The order protection (CheckBox_ParolZakaz).
 PasswordGuard OrderPasswordGuard(const Settings& s);
 // The discount-and-service protection when it is on, else the order protection.
 PasswordGuard DiscountPasswordGuard(const Settings& s);

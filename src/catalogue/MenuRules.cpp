@@ -1,4 +1,5 @@
 #include "catalogue/MenuRules.h"
+#include "staff/StaffList.h"
 
 #include "billing/DiscountCommands.h"
 #include "billing/Money.h"
@@ -542,18 +543,7 @@ QString DishListCaption(const AListBl& dish, const Settings& s)
 
 QString RoleName(int role)
 {
-    switch (role) {
-    case 0:
-        return Tx(kTextKitchen);
-    case 1:
-        return Tx(kTextBarman);
-    case 2:
-        return Tx(kTextWaiter);
-    case 3:
-        return Tx(kTextRoleCashier);
-    default:
-        return {};
-    }
+    return StaffRoleName(role);
 }
 
 QString CountText(double count)

@@ -363,6 +363,24 @@ inline constexpr int kTextKeypadDel = kTextTableLines + 391;  // "Del"
 // The headless station (own texts 406..415).
 
 // Staff, log-in and operation passwords (own texts 416..445).
+inline constexpr int kTextLogIn = kTextTableLines + 416;  // "Войти"
+inline constexpr int kTextLogOut = kTextTableLines + 417;  // "Выйти"
+inline constexpr int kTextNoStaffName = kTextTableLines + 418;  // "Отсутствует ФИО работника."
+inline constexpr int kTextNoStaffRole = kTextTableLines + 419;  // "Не указана должность работника."
+inline constexpr int kTextStaffOrPassword = kTextTableLines + 420;  // "Работник или пароль"
+inline constexpr int kTextDeleteStaffMember = kTextTableLines + 421;  // "Удалить работника"
+inline constexpr int kTextOccupiesTables = kTextTableLines + 422;  // "занимает столики"
+inline constexpr int kTextOccupiesNoTables = kTextTableLines + 423;  // "столики не занимает"
+inline constexpr int kTextFileNameExists = kTextTableLines + 424;  // "Файл с таким именем уже существует."
+inline constexpr int kTextReplaceAndEnter = kTextTableLines + 425;  // "Заменить и ввести данные?"
+inline constexpr int kTextStaffWord = kTextTableLines + 426;  // "Работник"
+inline constexpr int kTextOutOf = kTextTableLines + 427;  // "из"
+inline constexpr int kTextPasswordRefusedLog = kTextTableLines + 428;  // "Отказ: неверный пароль"
+inline constexpr int kTextFullName = kTextTableLines + 429;  // "ФИО"
+inline constexpr int kTextPosition = kTextTableLines + 430;  // "Должность"
+inline constexpr int kTextColour = kTextTableLines + 431;  // "Цвет"
+inline constexpr int kTextStaffPhoto = kTextTableLines + 432;  // "Фото работника"
+inline constexpr int kTextPasswordLabel = kTextTableLines + 433;  // "Пароль:"
 
 // Order synchronisation between workstations (own texts 446..475).
 inline constexpr int kTextOrderMergedElsewhere = kTextTableLines + 446;  // "Заказ %1 изменён на другой рабочей станции. Ваши изменения добавлены к нему."

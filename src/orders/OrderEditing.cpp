@@ -82,16 +82,12 @@ void TakeStaff(OrderEditContext& ctx, AListStol& slot)
         }
         return;
     }
-    if (!s.flag(S::CheckBox_IspCvOfPar) || slot.ID_OB != 0 || !slot.Naim_OB.isEmpty() || ctx.enteredPassword.isEmpty())
+    const AListOB& member = ctx.loggedInStaff;
+    if (!s.flag(S::CheckBox_IspCvOfPar) || slot.ID_OB != 0 || !slot.Naim_OB.isEmpty() || member.Naim_OB.trimmed().isEmpty())
         return;
-    for (const AListOB& member : staff) {
-        if (PasswordMatches(ctx.enteredPassword, member.Parol, QString())) {
-            slot.ID_OB = member.ID;
-            slot.Naim_OB = member.Naim_OB.trimmed();
-            slot.Otvets = member.Otvets;
-            return;
-        }
-    }
+    slot.ID_OB = member.ID;
+    slot.Naim_OB = member.Naim_OB.trimmed();
+    slot.Otvets = member.Otvets;
 }
 
 // "Добавление блюда невозможна …": more was asked than the stop list has left.
@@ -160,7 +156,9 @@ EditOutcome LinesTouched(OrderEditContext& ctx, AListStol& slot, DateTime now, R
 PasswordGuard GuardOrOrderRule(const Settings& s, SettingId flag, SettingId password1, SettingId password2)
 {
     if (s.flag(flag))
-        return {true, s.text(password1), s.text(password2)};
+        return {true, s.text(password1), s.text(password2), false, flag == S::CheckBox_ParolUstPrim
+                                                                        ? GuardedOperation::SetNote
+                                                                        : GuardedOperation::OrderEdit};
     return OrderPasswordGuard(s);
 }
 
@@ -534,15 +532,8 @@ bool RecordDeletedDish(OrderEditContext& ctx, const AListStolB& line, double qua
     record.NaimBl = line.Naim_nBl;
     record.Kol = quantity;
     record.Kto = slot.Naim_OB;
-    if (s.flag(S::Panel_IspDanBO) && s.flag(S::CheckBox_IspCvOfPar) && !ctx.enteredPassword.isEmpty()) {
-        for (const AListOB& member : ctx.refs.AListOB) {
-            if (PasswordMatches(ctx.enteredPassword, member.Parol, QString()) ||
-                (!slot.Naim_OB.isEmpty() && member.Naim_OB.trimmed() == slot.Naim_OB.trimmed())) {
-                record.Kto = member.Naim_OB.trimmed();
-                break;
-            }
-        }
-    }
+    if (s.flag(S::Panel_IspDanBO) && s.flag(S::CheckBox_IspCvOfPar) && !ctx.loggedInStaff.Naim_OB.trimmed().isEmpty())
+        record.Kto = ctx.loggedInStaff.Naim_OB.trimmed();
     ctx.deleted.push_back(record);
     ctx.host.DeletionRecorded(record);
 
@@ -619,7 +610,8 @@ EditOutcome CorrectQuantity(OrderEditContext& ctx, int row, const std::optional<
     if (decrease && s.flag(S::CheckBox_ParolUdalBl)) {
         const bool untouched = before.BilPet < kQuantityStep && !slot.BPChek;
         const PasswordGuard guard = untouched ? OrderPasswordGuard(s)
-                                              : PasswordGuard{true, s.text(S::Password_ParolUdalBl), s.text(S::Password_ParolUdalBl2)};
+                                              : PasswordGuard{true, s.text(S::Password_ParolUdalBl), s.text(S::Password_ParolUdalBl2), false,
+                                                                              GuardedOperation::DeleteLines};
         if (!ctx.host.CheckPassword(guard))
             return EditOutcome::Refused;
     }
@@ -675,7 +667,8 @@ EditOutcome DeleteLines(OrderEditContext& ctx, std::vector<int> rows)
                              return slot.PLStol[r].BilPet >= kQuantityStep;
                          });
     const PasswordGuard guard = printed && s.flag(S::CheckBox_ParolUdalBl)
-                                    ? PasswordGuard{true, s.text(S::Password_ParolUdalBl), s.text(S::Password_ParolUdalBl2)}
+                                    ? PasswordGuard{true, s.text(S::Password_ParolUdalBl), s.text(S::Password_ParolUdalBl2), false,
+                                                                              GuardedOperation::DeleteLines}
                                     : OrderPasswordGuard(s);
     if (!ctx.host.CheckPassword(guard))
         return EditOutcome::Refused;

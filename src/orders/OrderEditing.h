@@ -113,8 +113,8 @@ struct OrderEditContext {
     FreeItemMemory* freeItem = nullptr;
     // Order editing locked by the staff log-in (nothing may change).
     bool editingLocked = false;
-    // Waiter log-in mode: the password the logged-in waiter entered (empty: none).
-    QString enteredPassword;
+    // The member logged in at the access button (personal log-in; id 0 and no name: nobody).
+    AListOB loggedInStaff;
     // The staff picker's choice (index into refs.AListOB), -1 none.
     int pickedStaff = -1;
 

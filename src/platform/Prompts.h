@@ -34,9 +34,13 @@ public:
     // Beeps before a message box when the sound setting is on.
     void setSoundEnabled(bool on) { soundEnabled_ = on; }
     bool soundEnabled() const { return soundEnabled_; }
+    // Touch mode: passwords are typed on the on-screen password keypad.
+    void setTouchInput(bool on) { touchInput_ = on; }
+    bool touchInput() const { return touchInput_; }
 
 private:
     bool soundEnabled_ = true;
+    bool touchInput_ = false;
 };
 
 // Answers from a script and keeps what was asked: tests, and runs without a window.

@@ -26,13 +26,14 @@ DbCredentials Defaults()
 
 DbCredentials CredentialsFromSettings(const Settings& s)
 {
-    return {s.text(SettingId::Edit_UserBD), s.text(SettingId::Password_ParolBD)};
+    return {s.text(SettingId::Edit_UserBD), s.text(SettingId::Password_ParolBD), s.text(SettingId::Value_ServiceCode)};
 }
 
 void PutCredentials(Settings& s, const DbCredentials& c)
 {
     s.setText(SettingId::Edit_UserBD, c.user);
     s.setText(SettingId::Password_ParolBD, c.password);
+    s.setText(SettingId::Value_ServiceCode, c.serviceCode);
 }
 
 std::optional<DbCredentials> ReadDbCredentials(const QString& programFolder)
@@ -47,7 +48,11 @@ std::optional<DbCredentials> ReadDbCredentials(const QString& programFolder)
     const QJsonObject o = doc.object();
     if (!o.value(QStringLiteral("user")).isString() || !o.value(QStringLiteral("password")).isString())
         return std::nullopt;
-    return DbCredentials{o.value(QStringLiteral("user")).toString(), o.value(QStringLiteral("password")).toString()};
+    DbCredentials c{o.value(QStringLiteral("user")).toString(), o.value(QStringLiteral("password")).toString()};
+    // Files written before the service code was kept here have none: the built-in code stands.
+    if (o.value(QStringLiteral("serviceCode")).isString())
+        c.serviceCode = o.value(QStringLiteral("serviceCode")).toString();
+    return c;
 }
 
 bool WriteDbCredentials(const QString& programFolder, const DbCredentials& c, QString* error)
@@ -55,6 +60,7 @@ bool WriteDbCredentials(const QString& programFolder, const DbCredentials& c, QS
     QJsonObject o;
     o.insert(QStringLiteral("user"), c.user);
     o.insert(QStringLiteral("password"), c.password);
+    o.insert(QStringLiteral("serviceCode"), c.serviceCode);
     SafeWriteOptions options;
     options.ownerOnly = true;
     return WriteFileSafely(LoginPath(programFolder), QJsonDocument(o).toJson(QJsonDocument::Indented), options, error);

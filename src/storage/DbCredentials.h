@@ -1,7 +1,7 @@
 #pragma once
-// The database account and password. Posl.tv9 has no place for them, so they live in a file of
-// their own in the program folder, readable and writable by the owner only. Neither value is
-// ever logged or shown.
+// The database account and password, and the settings mode's service code. Posl.tv9 has no place
+// for them, so they live in a file of their own in the program folder, readable and writable by
+// the owner only. No value is ever logged or shown.
 
 #include "model/Settings.h"
 
@@ -15,10 +15,11 @@ inline constexpr char kDbLoginFileName[] = "dblogin.json";
 struct DbCredentials {
     QString user;
     QString password;
+    QString serviceCode = QStringLiteral("2791804153729");  // Value_ServiceCode
     bool operator==(const DbCredentials&) const = default;
 };
 
-// The account held by the settings (Edit_UserBD, Password_ParolBD).
+// The values held by the settings (Edit_UserBD, Password_ParolBD, Value_ServiceCode).
 DbCredentials CredentialsFromSettings(const Settings& s);
 void PutCredentials(Settings& s, const DbCredentials& c);
 

@@ -3,7 +3,10 @@
 #include "app/Workstation.h"
 #include "model/Catalogue.h"
 #include "platform/Prompts.h"
+#include "storage/OperationLog.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,7 +32,7 @@ AListBl Dish(std::int32_t id, const QString& name, double price)
 // one dish taken off the menu.
 class StationFolder {
 public:
-    explicit StationFolder(const std::function<void(Settings&)>& tweak = {})
+    explicit StationFolder(const std::function<void(Settings&)>& tweak = {}, std::vector<AListOB> staff = {})
     {
         ScriptedPrompter prompter;
         Clock clock;
@@ -42,6 +45,7 @@ public:
         soups.Naim_Tip = QStringLiteral("Супы");
         soups.Bludi = {Dish(101, QStringLiteral("Борщ"), 100), Dish(102, QStringLiteral("Солянка"), 150.5), off};
         ws.refs.AListTip = {soups};
+        ws.refs.AListOB = std::move(staff);
         if (tweak)
             tweak(ws.settings);
         EXPECT_TRUE(SaveSettings(ws, false));
@@ -385,4 +389,64 @@ TEST(Station, DeletionReasonComesFromTheCommandOrTheQueue)
     ASSERT_EQ(st.workstation().history.deleted.size(), 2u);
     EXPECT_EQ(st.workstation().history.deleted[1].Prim, QStringLiteral("не тот заказ"));
     EXPECT_TRUE(Orders(st).isEmpty()) << "the emptied slot is no order";
+}
+
+TEST(Station, StaffLogInAndLogOut)
+{
+    auto member = [](std::int32_t id, const char* name, std::uint8_t role, const char* password) {
+        AListOB m;
+        m.ID = id;
+        m.Naim_OB = QString::fromUtf8(name);
+        m.Otvets = role;
+        m.Parol = QString::fromLatin1(password);
+        return m;
+    };
+    StationFolder folder(
+        [](Settings& s) {
+            s.setFlag(S::Panel_IspDanBO, true);
+            s.setFlag(S::CheckBox_IspCvOfPar, true);
+            s.setFlag(S::CheckBox_VestiLog, true);
+        },
+        {member(7, "Анна", 2, "2468"), member(8, "Борис", 1, "1357")});
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+
+    auto refused = [&](const char* line, const char* error) {
+        const QJsonObject a = Json(st.Execute(QString::fromLatin1(line)));
+        EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true)) << line;
+        EXPECT_TRUE(a.value(QStringLiteral("error")).toString().contains(QLatin1String(error)))
+            << line << ": " << qPrintable(a.value(QStringLiteral("error")).toString());
+        EXPECT_TRUE(a.value(QStringLiteral("notices")).isArray());
+    };
+    // Logged out: the front office takes no orders.
+    refused("add 101", "not added");
+    refused("logout", "not logged in");
+    refused("login", "missing argument");
+    refused("login 9999", "no staff member");
+    EXPECT_TRUE(Orders(st).isEmpty());
+
+    const QJsonObject in = Ok(st, QStringLiteral("login 2-4-6-8"));
+    EXPECT_EQ(in.value(QStringLiteral("staff")).toInt(), 7);
+    EXPECT_TRUE(st.workstation().staffSession.loggedIn());
+    refused("login 1357", "already logged in");
+    Ok(st, QStringLiteral("add 101"));
+    const QJsonArray orders = Orders(st);
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders[0].toObject().value(QStringLiteral("staff")).toInt(), 7) << "the order is hers";
+    Ok(st, QStringLiteral("logout"));
+    EXPECT_FALSE(st.workstation().staffSession.loggedIn());
+    refused("add 101", "not added");
+
+    // The log has the log-in, the log-out and the refused attempt, never the digits.
+    QFile log(QDir(folder.path()).filePath(QString::fromLatin1(kOperationLogFileName)));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const std::vector<LogRecord> records = DecodeLog(log.readAll());
+    std::vector<int> codes;
+    for (const LogRecord& r : records) {
+        codes.push_back(r.code);
+        EXPECT_FALSE(r.text.contains("9999")) << r.text.constData();
+        EXPECT_FALSE(r.text.contains("2468")) << r.text.constData();
+    }
+    for (int code : {106, 93, 94})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
 }

@@ -53,16 +53,18 @@ struct Window {
     TracingSteps* steps = nullptr;
     std::unique_ptr<MainWindow> w;
 
-    explicit Window(std::function<void(Settings&)> prepare = {})
+    explicit Window(std::function<void(Settings&)> prepare = {}, std::function<void(Workstation&)> prepareWs = {})
     {
         clock.setFixed(ToDayCount(QDate(2026, 12, 15), QTime(12, 0)));
         auto s = std::make_unique<TracingSteps>();
         steps = s.get();
-        s->onLoadSettings = [prepare](Workstation& ws) {
+        s->onLoadSettings = [prepare, prepareWs](Workstation& ws) {
             ws.settings.setText(S::Edit_Name_Zavd, QStringLiteral("Ромашка"));
             ws.settings.setText(S::Edit_Adr_Zavd, QStringLiteral("ул. Ленина, 1"));
             if (prepare)
                 prepare(ws.settings);
+            if (prepareWs)
+                prepareWs(ws);
         };
         w = std::make_unique<MainWindow>(std::make_unique<Workstation>(home.path() + QLatin1Char('/'), prompter, clock),
                                          std::move(s));

@@ -213,16 +213,19 @@ TEST_F(OrderCommands, PasswordGuardFollowsTheProtections)
     EXPECT_EQ(g.password1, QStringLiteral("11"));
     EXPECT_EQ(g.password2, QStringLiteral("12"));
 
-    // A logged-in staff member is not asked for the order password ...
+    // Personal log-in alone does not switch the order password off: the guard stays on, marked as
+    // the order protection, and the host's session decides whether a member is logged in.
     settings.setFlag(SettingId::Panel_IspDanBO, true);
     settings.setFlag(SettingId::CheckBox_IspCvOfPar, true);
-    EXPECT_FALSE(DiscountPasswordGuard(settings).on);
+    EXPECT_TRUE(DiscountPasswordGuard(settings).on);
+    EXPECT_TRUE(DiscountPasswordGuard(settings).orderProtection);
 
     // ... but the discount protection applies to everyone.
     settings.setFlag(SettingId::CheckBox_ParolSkidkObsl, true);
     settings.setText(SettingId::Password_ParolSkidkObsl, QStringLiteral("21"));
     g = DiscountPasswordGuard(settings);
     EXPECT_TRUE(g.on);
+    EXPECT_FALSE(g.orderProtection);
     EXPECT_EQ(g.password1, QStringLiteral("21"));
     EXPECT_TRUE(g.password2.isEmpty());
 }

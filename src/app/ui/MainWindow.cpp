@@ -1,4 +1,5 @@
 #include "app/ui/MainWindow.h"
+#include "app/StaffDesk.h"
 #include "app/ui/ScreenOrderHost.h"
 
 #include "platform/Version.h"
@@ -13,6 +14,7 @@
 #include "app/WindowRules.h"
 #include "app/ui/AlertWindow.h"
 #include "app/ui/SettingsPage.h"
+#include "staff/ui/StaffPage.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/HallRules.h"
 #include "hall/ui/HallScheme.h"
@@ -262,6 +264,7 @@ void MainWindow::buildUi()
     buildActions();
     buildHall();
     buildOrderScreen();
+    buildStaffAccess();
 }
 
 QWidget* MainWindow::buildWelcomePage()
@@ -341,8 +344,16 @@ void MainWindow::refreshWaiterMenu()
 
 bool MainWindow::askModePassword(WorkModeId mode)
 {
-    const Protection* p = ProtectionOfMode(mode);
-    return !p || AskProtectionPassword(ws_->settings, p->flag, ws_->prompter());
+    switch (mode) {
+    case WorkModeId::Admin:
+        return ws_->CheckOperationPassword(ws_->GuardOf(GuardedOperation::EnterAdmin));
+    case WorkModeId::CashClose:
+        return ws_->CheckOperationPassword(ws_->GuardOf(GuardedOperation::EnterCash));
+    case WorkModeId::SettingsMode:
+        return ws_->CheckOperationPassword(ws_->GuardOf(GuardedOperation::EnterSettings));
+    default:
+        return true;
+    }
 }
 
 bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
@@ -371,6 +382,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         PrepareForPage(shown, ws_->serverMode());
         settings_->Show(shown);
         showTableProperties();
+        showStaffPage();
     }
     if (mode == WorkModeId::Waiter) {
         refreshWaiterMenu();
@@ -378,6 +390,8 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         waiter_->staffPicker()->setEnabled(true);
         autoLogoutTimer_.stop();
         SelectTable(ws_->CurrentTable);
+        EnterFrontOffice(*ws_, *steps_);
+        applyFrontOffice();
     }
     const bool gauge = mode == WorkModeId::Kitchen && s.flag(S::CheckBox_PokPolosuK);
     kitchenGauge_->setVisible(gauge);
@@ -449,7 +463,7 @@ QString MainWindow::statusText(int panel) const
 
 void MainWindow::SelectTable(int table)
 {
-    if (table < 0 || table >= static_cast<int>(ws_->hall.size()))
+    if (table < 0 || table >= static_cast<int>(ws_->hall.size()) || !tableOpen(table))
         return;
     ws_->CurrentTable = table;
     const int slot = ws_->hall[table].PozZak;
@@ -502,6 +516,7 @@ void MainWindow::ApplySettingsToWindow()
 {
     const Settings& s = ws_->settings;
     ws_->prompter().setSoundEnabled(s.flag(S::IspolZvuk));
+    ws_->prompter().setTouchInput(s.flag(S::CheckBox_IspSensor));
     // 1. receipt languages.
     waiter_->languagePicker()->setVisible(s.flag(S::Panel_IspMultiYzik) && !ws_->refs.AListMYzik.empty());
     // 2. table grid.

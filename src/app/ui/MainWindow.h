@@ -35,6 +35,8 @@ class WaiterPage;
 class MenuPanel;
 struct MenuServices;
 class ScreenOrderHost;
+class StaffPage;
+class StaffRowWriter;
 
 // Pages of PageControl1.
 enum class Page : int {
@@ -100,6 +102,13 @@ public:
     ScreenOrderHost* orderHost() const { return orders_.get(); }
     const OrderListView& orderView() const { return orderView_; }
 
+    // The access button (MainWindowStaff.cpp): log-in with a password prompt, or log-out.
+    void AccessButton();
+    // Timer_AutVihStolsI: logs out after the set inactivity, never under an open dialog.
+    void AutoLogOutTick();
+    QTimer& autoLogoutTimer() { return autoLogoutTimer_; }
+    StaffPage* staffPage() const { return staffPage_; }
+
     // The timers tests drive or inspect.
     QTimer& clockTimer() { return clockTimer_; }
     QTimer& typedNumberTimer() { return typedNumberTimer_; }
@@ -159,6 +168,11 @@ private:
     void finishTypedEntry();
     void assignModifier(int m);
     void refillStaffPicker();
+    void buildStaffAccess();
+    void showStaffPage();
+    // The front office as the staff session leaves it: access button, tables, pickers, lists.
+    void applyFrontOffice();
+    bool tableOpen(int table) const;
     void buildHall();
     void fillOrderList();
     void buildOrderScreen();
@@ -225,6 +239,9 @@ private:
     QTimer photoLogTimer_;      // Timer_FotoLog: camera motion check
     QTimer barcodeTimer_;       // Timer_Strih: barcode input
     QSize alertSize_;
+    DateTime lastActivity_ = 0;
+    StaffPage* staffPage_ = nullptr;
+    std::unique_ptr<StaffRowWriter> staffWriter_;  // the order list's last rebuild: the automatic log-out measures from it
 };
 
 }  // namespace tavlo

@@ -156,8 +156,7 @@ void MainWindow::ChooseSlot(int slot)
 void MainWindow::AddBillSlot()
 {
     const Settings& s = ws_->settings;
-    const bool waiterPasswords = s.flag(S::Panel_IspDanBO) && s.flag(S::CheckBox_IspCvOfPar);
-    if (!waiterPasswords && !AskProtectionPassword(s, S::CheckBox_ParolZakaz, ws_->prompter()))
+    if (!ws_->CheckOperationPassword(ws_->GuardOf(GuardedOperation::OrderEdit)))
         return;
     AListStolK& t = ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)];
     const std::optional<int> free = FreeBillSlot(t);

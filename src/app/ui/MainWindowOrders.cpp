@@ -317,6 +317,8 @@ void MainWindow::fillOrderList()
                                        ? OrderTotalText(view.total, s)
                                        : QString());
     orderView_ = view;
+    // Every order action rebuilds the list: the automatic log-out counts from here.
+    lastActivity_ = ws_->clock().LocalNow();
 }
 
 }  // namespace tavlo

@@ -37,11 +37,8 @@ ScreenOrderHost::ScreenOrderHost(Workstation& ws, StartupSteps& steps, Screen sc
 
 bool ScreenOrderHost::CheckPassword(const PasswordGuard& guard)
 {
-    if (!guard.on || (guard.password1.isEmpty() && guard.password2.isEmpty()))
-        return true;
-    const std::optional<QString> entry = ws_.prompter().AskPassword(QString());
     // A refusal ends the operation without a word: the waiter sees that nothing happened.
-    return entry && tavlo::CheckPassword(true, *entry, guard.password1, guard.password2);
+    return ws_.CheckGuard(guard);
 }
 
 std::optional<QString> ScreenOrderHost::AskValue(const ValueRequest& r)

@@ -1,6 +1,7 @@
 #include "app/ui/WidgetPrompter.h"
 
 #include "i18n/TextIds.h"
+#include "touch/ui/PasswordKeypadDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -85,6 +86,9 @@ Answer WidgetPrompter::AskYesNoCancel(const QString& text)
 
 std::optional<QString> WidgetPrompter::AskPassword(const QString& caption)
 {
+    beep();
+    if (touchInput())
+        return AskKeypadPassword(parent_, caption);
     std::unique_ptr<QInputDialog> dialog(MakePasswordDialog(parent_, caption));
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;

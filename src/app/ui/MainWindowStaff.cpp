@@ -1,0 +1,160 @@
+// The front office's access button, the staff picker under personal log-in and the automatic
+// log-out.
+#include "app/StaffDesk.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WaiterPage.h"
+#include "hall/ui/TableButtons.h"
+#include "i18n/TextIds.h"
+#include "app/ui/SettingsPage.h"
+#include "staff/ui/StaffPage.h"
+#include "storage/StaffTable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace tavlo {
+
+namespace {
+
+// The staff page's edits in the shared database.
+class DatabaseStaffWriter final : public StaffRowWriter {
+public:
+    explicit DatabaseStaffWriter(Workstation& ws) : ws_(ws) {}
+    std::int32_t Insert(const AListOB& member, int position, const QString& photoFile) override
+    {
+        return InsertStaffRow(ws_.db.connection, ws_.clock(), establishment(), member, position, photo(photoFile));
+    }
+    void Update(const AListOB& member, const std::optional<QString>& photoFile) override
+    {
+        UpdateStaffRow(ws_.db.connection, ws_.clock(), establishment(), member,
+                       photoFile ? std::optional<QByteArray>(photo(*photoFile)) : std::nullopt);
+    }
+    void Delete(std::int32_t id) override { DeleteStaffRow(ws_.db.connection, ws_.clock(), establishment(), id); }
+    void Reorder(const std::vector<std::int32_t>& ids) override
+    {
+        WriteStaffOrder(ws_.db.connection, ws_.clock(), establishment(), ids);
+    }
+
+private:
+    int establishment() const { return static_cast<int>(ws_.settings.integer(SettingId::Value_IDZav)); }
+    static QByteArray photo(const QString& file)
+    {
+        QFile f(file);
+        return !file.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    Workstation& ws_;
+};
+
+}  // namespace
+
+void MainWindow::showStaffPage()
+{
+    StaffPageContext ctx;
+    ctx.staff = &ws_->refs.AListOB;
+    ctx.hall = &ws_->hall;
+    ctx.settings = &ws_->settings;
+    ctx.prompter = &ws_->prompter();
+    ctx.clock = &ws_->clock();
+    ctx.photoFolder = ws_->photoFolder();
+    ctx.serverMode = ws_->serverMode();
+    if (ctx.serverMode) {
+        staffWriter_ = std::make_unique<DatabaseStaffWriter>(*ws_);
+        ctx.writer = staffWriter_.get();
+    }
+    ctx.changed = [this] {
+        ws_->SettingsDirty = true;
+        refillStaffPicker();
+    };
+    staffPage_->SetContext(std::move(ctx));
+}
+
+void MainWindow::buildStaffAccess()
+{
+    staffPage_ = new StaffPage(this);
+    settings_->AddToPage(SettingsPage::BarWaiter, staffPage_);
+    connect(waiter_->button(RowButton::Dostup), &QPushButton::clicked, this, [this] { AccessButton(); });
+    connect(&autoLogoutTimer_, &QTimer::timeout, this, [this] { AutoLogOutTick(); });
+}
+
+void MainWindow::AccessButton()
+{
+    if (!FrontOfficeNeedsLogIn(ws_->settings, ws_->refs.AListOB))
+        return;
+    if (ws_->staffSession.loggedIn()) {
+        StaffLogOut(*ws_, *steps_, false);
+    } else {
+        const QString typed = ws_->AskIdentification();
+        StaffLogIn(*ws_, *steps_, typed);
+    }
+    lastActivity_ = ws_->clock().LocalNow();
+    applyFrontOffice();
+}
+
+void MainWindow::AutoLogOutTick()
+{
+    // A waiter in the middle of a prompt or a dialog is not logged out under it.
+    const bool modal = QApplication::activeModalWidget() != nullptr;
+    if (AutoLogOutDue(ws_->settings, ws_->staffSession, lastActivity_, ws_->clock().LocalNow(), modal))
+        AccessButton();
+}
+
+bool MainWindow::tableOpen(int table) const
+{
+    if (!FrontOfficeNeedsLogIn(ws_->settings, ws_->refs.AListOB))
+        return true;
+    const auto& open = ws_->frontOffice.tableEnabled;
+    return table >= 0 && table < static_cast<int>(open.size()) && open[static_cast<std::size_t>(table)];
+}
+
+void MainWindow::applyFrontOffice()
+{
+    const Settings& s = ws_->settings;
+    const FrontOfficeState& office = ws_->frontOffice;
+    const bool personal = FrontOfficeNeedsLogIn(s, ws_->refs.AListOB);
+    const bool in = ws_->staffSession.loggedIn();
+    waiter_->button(RowButton::Dostup)->setText(Tx(!personal ? kTextAccess : in ? kTextLogOut : kTextLogIn));
+
+    const int count = std::min(static_cast<int>(s.integer(SettingId::SpinEdit_KolStolik)), kTableCount);
+    for (int t = 0; t < count; ++t)
+        if (TableButton* b = waiter_->tableGrid()->button(t))
+            b->setEnabled(tableOpen(t));
+
+    auto* picker = waiter_->staffPicker();
+    if (!personal) {
+        picker->setEnabled(true);
+        waiter_->orderList()->setEnabled(true);
+        autoLogoutTimer_.stop();
+        return;
+    }
+    picker->setEnabled(in && office.pickerEnabled);
+    const int shown = in ? picker->findData(ws_->staffSession.member().ID) : -1;
+    picker->setCurrentIndex(shown);
+    waiter_->guestPicker()->setCurrentIndex(in ? waiter_->guestPicker()->currentIndex() : -1);
+    waiter_->orderList()->setEnabled(office.orderListEnabled);
+    waiter_->typeList()->setEnabled(office.menusEnabled);
+    waiter_->dishList()->setEnabled(office.menusEnabled);
+    waiter_->orderList()->setContextMenuPolicy(office.menusEnabled ? Qt::ActionsContextMenu : Qt::NoContextMenu);
+    waiter_->slotTabs()->setVisible(in);
+    if (in) {
+        SelectTable(ws_->CurrentTable);
+        ChooseSlot(ws_->CurrentSlot);
+    } else {
+        waiter_->orderList()->clear();
+        waiter_->tableCaption()->clear();
+        waiter_->totalLabel()->clear();
+        PaintTables();
+    }
+    if (in && s.flag(SettingId::CheckBox_AutVihStols)) {
+        autoLogoutTimer_.setInterval(static_cast<int>(s.integer(SettingId::SpinEdit_AutVihStolsI)) * 1000);
+        autoLogoutTimer_.start();
+    } else {
+        autoLogoutTimer_.stop();
+    }
+}
+
+}  // namespace tavlo
