@@ -20,16 +20,6 @@ using namespace tavlo::test;
 
 namespace {
 
-AListBl MenuDish(std::int32_t id, const char* name, double price)
-{
-    AListBl d;
-    d.ID = id;
-    d.Naim_Bl = d.Naim_nBl = QString::fromUtf8(name);
-    d.Cena = price;
-    d.Porciy = 100;
-    return d;
-}
-
 TEST(OfflineState, TheWaiterWorksOnAndSeesWhatIsNotSaved)
 {
     Window f([](Settings& s) { s.setInteger(SettingId::RadioBox_KolKlik, 0); });  // one tap adds

@@ -26,16 +26,6 @@ using namespace tavlo::test;
 
 namespace {
 
-AListBl MenuDish(std::int32_t id, const char* name, double price)
-{
-    AListBl d;
-    d.ID = id;
-    d.Naim_Bl = d.Naim_nBl = QString::fromUtf8(name);
-    d.Cena = price;
-    d.Porciy = 100;
-    return d;
-}
-
 // A window in waiter mode on table 3 with a menu of two types.
 struct OrderScreen {
     explicit OrderScreen(std::function<void(Settings&)> prepare = {}) : f(std::move(prepare))

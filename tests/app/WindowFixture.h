@@ -97,4 +97,15 @@ struct Window {
 };
 
 
+// A menu dish of 100 g at `price`.
+inline AListBl MenuDish(std::int32_t id, const char* name, double price)
+{
+    AListBl d;
+    d.ID = id;
+    d.Naim_Bl = d.Naim_nBl = QString::fromUtf8(name);
+    d.Cena = price;
+    d.Porciy = 100;
+    return d;
+}
+
 }  // namespace tavlo::test

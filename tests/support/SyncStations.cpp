@@ -1,6 +1,7 @@
 #include "support/SyncStations.h"
 
 #include "support/ToolRun.h"
+#include "integration/FirebirdTestDatabase.h"
 
 #include "app/Workstation.h"
 #include "platform/Prompts.h"
@@ -20,17 +21,6 @@ namespace tavlo::test {
 
 namespace {
 
-FbConnectionParams ServerParams(const QString& fileName)
-{
-    FbConnectionParams p;
-    p.host = qEnvironmentVariable("TAVLO_FB_HOST");
-    p.user = qEnvironmentVariable("TAVLO_FB_USER", QStringLiteral("SYSDBA"));
-    p.password = qEnvironmentVariable("TAVLO_FB_PASSWORD");
-    p.path = qEnvironmentVariable("TAVLO_FB_DIR", QStringLiteral("/tmp/tavlo-fb")) + u'/' + fileName;
-    p.lockTimeoutSeconds = 2;
-    return p;
-}
-
 double Rounded(double q)
 {
     return std::round(q * 1000.0) / 1000.0;
@@ -49,7 +39,7 @@ std::ostream& operator<<(std::ostream& os, const OpenOrders& orders)
 }
 
 SyncDatabase::SyncDatabase(int dishCount)
-    : params_(ServerParams(QStringLiteral("sync-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128))))
+    : params_(TestServerParams(QStringLiteral("sync-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128))))
 {
     const QStringList where{QStringLiteral("--host"), params_.host};
     const ToolRun created = RunTool(QStringList{QStringLiteral("db"), QStringLiteral("create")} + where + QStringList{params_.path});
