@@ -166,6 +166,9 @@ void RunShutdown(Workstation& ws, StartupSteps& steps)
     if (ws.serverMode()) {
         ws.WorkMode = WorkModeId::Waiter;
         Guarded("FinalSynchronisation", [&] { steps.FinalSynchronisation(ws); });
+        // The final pass gave new orders their rows: the hall-state file must know them, or the
+        // next start would save those orders a second time.
+        Guarded("SaveHallState", [&] { steps.SaveHallState(ws); });
     }
     if (ws.serverMode())
         Guarded("CloseDatabase", [&] { steps.CloseDatabase(ws); });

@@ -95,10 +95,21 @@ void WorkstationSyncHost::OfflineChanged(bool offline)
         ws_.syncHooks.offlineChanged(offline);
 }
 
+namespace {
+// A save gives slots their row ids and clears their unsaved marks: the hall-state file must follow.
+template <typename R>
+R MarkingHall(Workstation& ws, R result)
+{
+    ws.HallDirty = true;
+    return result;
+}
+}  // namespace
+
 PassResult RunSyncPass(Workstation& ws, bool forceSave)
 {
     if (!ws.serverMode())
         return {};
+    ws.HallDirty = true;
     WorkstationSyncHost host(ws);
     SyncContext ctx = ContextOf(ws, host);
     switch (ws.WorkMode) {
@@ -152,21 +163,21 @@ OrderSaveResult SaveSlot(Workstation& ws, int table, int slot)
 {
     WorkstationSyncHost host(ws);
     SyncContext ctx = ContextOf(ws, host);
-    return SaveOrder(ctx, table, slot);
+    return MarkingHall(ws, SaveOrder(ctx, table, slot));
 }
 
 CloseResult CloseSlotOrder(Workstation& ws, int table, int slot, CloseKind kind)
 {
     WorkstationSyncHost host(ws);
     SyncContext ctx = ContextOf(ws, host);
-    return CloseOrder(ctx, table, slot, kind);
+    return MarkingHall(ws, CloseOrder(ctx, table, slot, kind));
 }
 
 bool RecordSlotBillPrint(Workstation& ws, int table, int slot)
 {
     WorkstationSyncHost host(ws);
     SyncContext ctx = ContextOf(ws, host);
-    return RecordBillPrint(ctx, table, slot);
+    return MarkingHall(ws, RecordBillPrint(ctx, table, slot));
 }
 
 }  // namespace tavlo

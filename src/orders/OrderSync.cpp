@@ -200,6 +200,13 @@ void TakeOver(SyncContext& ctx, int table, int slot, const StoredOrder& stored, 
     const bool dirty = !order.ZapBD && !order.empty();
     // Ready quantities before, for the waiter's notice.
     const std::vector<AListStolB> before = order.PLStol;
+    // The open row of this slot may be this very order, saved before the hall-state file caught up
+    // with its row id (the program ended or crashed in between): same workstation, same creation
+    // time. Then only what it lacks is merged, never the whole order a second time.
+    const bool ownOrder = order.IDZAK == 0 && order.DAT_SOZD > 9999 && stored.created == order.DAT_SOZD &&
+                          stored.comp == ctx.comp;
+    if (ownOrder)
+        unionMerge = false;
 
     if (dirty) {
         const AListStol base = unionMerge ? EmptyBase(remote)
@@ -209,8 +216,10 @@ void TakeOver(SyncContext& ctx, int table, int slot, const StoredOrder& stored, 
         merged.ZapBD = false;
         merged.DAT_IZM = std::max(order.DAT_IZM, stored.stamp);
         order = std::move(merged);
-        ++ctx.state.conflicts;
-        ctx.host.Tell(Tx(kTextOrderMergedElsewhere).arg(Place(ctx, table, slot)));
+        if (!ownOrder) {
+            ++ctx.state.conflicts;
+            ctx.host.Tell(Tx(kTextOrderMergedElsewhere).arg(Place(ctx, table, slot)));
+        }
     } else {
         CarryLocal(remote.PLStol, order.PLStol);
         NoWithdrawnMarks(remote.PLStol);

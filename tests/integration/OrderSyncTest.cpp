@@ -47,7 +47,7 @@ private:
 
 // One workstation: its hall, settings, connection and what it remembers of the database.
 struct Side {
-    explicit Side(const FbConnectionParams& p) : host(db, p)
+    Side(const FbConnectionParams& p, int workstation) : host(db, p), comp(workstation)
     {
         ResetHall(hall);
         settings.setInteger(S::SpinEdit_KolStolik, 20);
@@ -56,7 +56,7 @@ struct Side {
         settings.setFlag(S::CheckBox_AvtoDobav, true);
         db.open(p);
     }
-    SyncContext ctx() { return SyncContext{hall, settings, settingsDirty, refs, db, clock, state, host, kEstablishment, 0}; }
+    SyncContext ctx() { return SyncContext{hall, settings, settingsDirty, refs, db, clock, state, host, kEstablishment, comp}; }
     AListStol& order(int t, int s) { return hall[static_cast<std::size_t>(t)].PLStol[static_cast<std::size_t>(s)]; }
 
     // A line added as the order screen adds it (the rules themselves are tested elsewhere).
@@ -88,6 +88,7 @@ struct Side {
     Clock clock;
     OrderSyncState state;
     RecordingHost host;
+    int comp = 0;  // the workstation's row in COMPI
 };
 
 // dish -> quantity of a slot's lines
@@ -106,8 +107,8 @@ protected:
         if (!FirebirdConfigured())
             GTEST_SKIP() << "TAVLO_FB_HOST is not set";
         database = std::make_unique<TestDatabase>();
-        a = std::make_unique<Side>(database->params);
-        b = std::make_unique<Side>(database->params);
+        a = std::make_unique<Side>(database->params, 1);
+        b = std::make_unique<Side>(database->params, 2);
     }
 
     FbConnection& db() { return database->connection; }
@@ -400,6 +401,36 @@ TEST_F(OrderSync, ABillPrintStampsTheRowAndAnyChangeResetsIt)
     StampOrderChange(a->order(12, 0), a->settings, a->clock.SharedNow());
     a->Pass();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from STOL where ID = %1 and DAT_CHEK is null").arg(id)), 1);
+}
+
+TEST_F(OrderSync, AnOrderSavedBeforeTheHallFileCaughtUpIsNotSavedTwice)
+{
+    a->Add(13, 0, 101, 2);
+    a->Add(14, 0, 102, 1);
+    a->Pass();
+    ASSERT_GT(a->order(13, 0).IDZAK, 0);
+    // The program ended before its hall-state file learnt the row ids: it starts again with the
+    // orders unsaved and without ids. Table 14 waits for a save by hand (the take-over path).
+    for (bool autoSave : {true, false}) {
+        Side restarted(database->params, 1);
+        restarted.settings.setFlag(S::CheckBox_AvtoDobav, autoSave);
+        for (int t : {13, 14}) {
+            restarted.order(t, 0) = a->order(t, 0);
+            restarted.order(t, 0).IDZAK = 0;
+            restarted.order(t, 0).ZapBD = false;
+        }
+        const PassResult r = restarted.Pass();
+        EXPECT_TRUE(r.completed);
+        EXPECT_EQ(r.conflicts, 0);
+        EXPECT_TRUE(restarted.host.told.isEmpty());
+        EXPECT_EQ(Dishes(restarted.order(13, 0)), (std::map<int, double>{{101, 2}}));
+        EXPECT_EQ(restarted.order(13, 0).IDZAK, a->order(13, 0).IDZAK);
+        SyncContext c = restarted.ctx();
+        EXPECT_EQ(SaveOrder(c, 14, 0), OrderSaveResult::Saved);
+        EXPECT_EQ(Stored(13, 0), (std::map<int, double>{{101, 2}}));
+        EXPECT_EQ(Stored(14, 0), (std::map<int, double>{{102, 1}}));
+    }
+    ExpectInvariants();
 }
 
 }  // namespace
