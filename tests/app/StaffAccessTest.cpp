@@ -4,7 +4,7 @@
 
 #include "app/ui/WaiterPage.h"
 #include "hall/ui/TableButtons.h"
-#include "staff/ui/StaffPage.h"
+#include "app/ui/StaffPage.h"
 #include "storage/OperationLog.h"
 
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "app/WindowRules.h"
 #include "app/ui/AlertWindow.h"
 #include "app/ui/SettingsPage.h"
-#include "staff/ui/StaffPage.h"
+#include "app/ui/StaffPage.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/HallRules.h"
 #include "hall/ui/HallScheme.h"

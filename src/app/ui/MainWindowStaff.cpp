@@ -6,7 +6,7 @@
 #include "hall/ui/TableButtons.h"
 #include "i18n/TextIds.h"
 #include "app/ui/SettingsPage.h"
-#include "staff/ui/StaffPage.h"
+#include "app/ui/StaffPage.h"
 #include "storage/StaffTable.h"
 
 #include <QApplication>

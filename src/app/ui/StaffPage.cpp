@@ -1,4 +1,4 @@
-#include "staff/ui/StaffPage.h"
+#include "app/ui/StaffPage.h"
 
 #include "catalogue/Photos.h"
 #include "i18n/TextIds.h"
