@@ -57,7 +57,7 @@ void WorkstationSyncHost::MenuChanged(DateTime)
 
 void WorkstationSyncHost::CardsChanged(DateTime)
 {
-    // Discount cards are read from the database when a card is entered.
+    // No list of discount cards is kept on the workstation yet: nothing to reload.
 }
 
 void WorkstationSyncHost::ReferenceChanged(DateTime)
