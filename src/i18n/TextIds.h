@@ -394,4 +394,13 @@ inline constexpr int kTextReadyInKitchen = kTextTableLines + 453;  // "Гото�
 inline constexpr int kTextNameStaff = kTextTableLines + 454;  // "Укажите работника"
 inline constexpr int kTextNameGuests = kTextTableLines + 455;  // "Укажите количество клиентов"
 
+// Kitchen tickets, refusals and the dispatch (own texts 476..515).
+
+// Kitchen stations page (own texts 516..535).
+
+// Fiscal registrar, card terminal and customer display (own texts 536..575).
+
+// Mail (own texts 576..595).
+
+
 }  // namespace tavlo
