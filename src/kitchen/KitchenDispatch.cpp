@@ -56,9 +56,14 @@ QString QueueOf(const KitchenContext& ctx, const QString& printer)
 
 bool KitchenButtonVisible(const Settings& s)
 {
-    const S flags[] = {S::CheckBox_CK,  S::CheckBox_CB,  S::CheckBox_CO,  S::CheckBox_CKs,
-                       S::CheckBox_CK2, S::CheckBox_CB2, S::CheckBox_CO2, S::CheckBox_CKs2};
-    const bool any = std::any_of(std::begin(flags), std::end(flags), [&](S f) { return s.flag(f); });
+    const std::pair<S, S> groups[] = {
+        {S::CheckBox_CK, S::Button_PrinterK},   {S::CheckBox_CB, S::Button_PrinterB},
+        {S::CheckBox_CO, S::Button_PrinterOf},  {S::CheckBox_CKs, S::Button_PrinterKs},
+        {S::CheckBox_CK2, S::Button_PrinterK2}, {S::CheckBox_CB2, S::Button_PrinterB2},
+        {S::CheckBox_CO2, S::Button_PrinterOf2}, {S::CheckBox_CKs2, S::Button_PrinterKs2}};
+    const bool any = std::any_of(std::begin(groups), std::end(groups), [&](const std::pair<S, S>& g) {
+        return s.flag(g.first) && !s.text(g.second).trimmed().isEmpty();
+    });
     return any && !s.flag(S::CheckBox_ChekOplatKuh) && s.integer(S::SpinEdit_KolCopChek) > 0;
 }
 
