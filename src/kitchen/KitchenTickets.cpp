@@ -376,6 +376,8 @@ DocumentData TicketDocument(const PlannedTicket& ticket, const TicketPlace& plac
     d.setVariable(QStringLiteral("NumKlient"), QString::number(slot.Klient));
     d.setVariable(QStringLiteral("dolznost"), staffShown ? StaffRoleName(slot.Otvets) : QString());
     d.setVariable(QStringLiteral("rabotnik"), staffShown ? slot.Naim_OB.trimmed() : QString());
+    // The built-in ticket's staff line is left out rather than printed as a lone ":".
+    d.hide(QStringLiteral("Staff"), !staffShown);
 
     DataSet set;
     set.fields = {QStringLiteral("nam_bludo"), QStringLiteral("porc_bludo"), QStringLiteral("edizm_bludo"),
