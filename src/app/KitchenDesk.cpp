@@ -28,7 +28,7 @@ void PrintPause(int ms)
 
 }  // namespace
 
-KitchenContext KitchenContextOf(Workstation& ws, KitchenPickers pickers)
+KitchenContext KitchenContextOf(Workstation& ws, OrderPickers pickers)
 {
     KitchenContext ctx(ws.hall, ws.settings, ws.refs.AListKuh, ws.clock(), ws.log(), ws.prompter());
     ctx.staff = &ws.refs.AListOB;
@@ -42,7 +42,7 @@ KitchenContext KitchenContextOf(Workstation& ws, KitchenPickers pickers)
     return ctx;
 }
 
-DispatchResult DispatchSlot(Workstation& ws, int table, int slot, KitchenPickers pickers, std::function<void()> beep)
+DispatchResult DispatchSlot(Workstation& ws, int table, int slot, OrderPickers pickers, std::function<void()> beep)
 {
     KitchenContext ctx = KitchenContextOf(ws, pickers);
     ctx.beep = std::move(beep);
@@ -52,9 +52,9 @@ DispatchResult DispatchSlot(Workstation& ws, int table, int slot, KitchenPickers
     return r;
 }
 
-KitchenPickers PickersOfSlot(const Workstation& ws, const AListStol& slot)
+OrderPickers PickersOfSlot(const Workstation& ws, const AListStol& slot)
 {
-    KitchenPickers p;
+    OrderPickers p;
     const auto& staff = ws.refs.AListOB;
     for (int i = 0; i < static_cast<int>(staff.size()); ++i)
         if (slot.ID_OB != 0 && staff[i].ID == slot.ID_OB)

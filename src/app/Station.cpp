@@ -1,5 +1,6 @@
 #include "app/Station.h"
 
+#include "app/BillDesk.h"
 #include "app/KitchenDesk.h"
 #include "app/OrderDesk.h"
 #include "app/StaffDesk.h"
@@ -286,7 +287,7 @@ double Quantity(double v) { return std::round(v * 1000.0) / 1000.0; }
 const std::set<QString>& NotBuiltCommands()
 {
     static const std::set<QString> names{
-        QStringLiteral("print-bill"), QStringLiteral("pay"),    QStringLiteral("move"),   QStringLiteral("cash-in"),
+        QStringLiteral("pay"),        QStringLiteral("move"),   QStringLiteral("cash-in"),
         QStringLiteral("cash-out"),   QStringLiteral("close-day"),
     };
     return names;
@@ -598,6 +599,22 @@ QByteArray Station::run(const QString& rawLine)
             // Printed tickets stand: the order is saved when the server answers again.
             if (ws.offline() && printed == 0)
                 Refuse(QStringLiteral("the database server did not answer"));
+        }
+    } else if (cmd == QLatin1String("print-bill")) {
+        need(0, 0);
+        if (ws.currentOrder().empty())
+            Refuse(QStringLiteral("the order has no lines"));
+        const BillPrintResult r = PrintBill(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()));
+        switch (r.outcome) {
+        case BillPrintOutcome::Printed:
+            answer[QStringLiteral("due")] = Money(r.toPay);
+            break;
+        case BillPrintOutcome::Nothing:
+            Refuse(QStringLiteral("no guest receipt printer is in use"));
+        case BillPrintOutcome::Refused:
+            Refuse(QStringLiteral("refused"));
+        case BillPrintOutcome::NotPrinted:
+            Refuse(QStringLiteral("no printer took the bill"));
         }
     } else if (cmd == QLatin1String("hold-commit")) {
         need(1, 1);

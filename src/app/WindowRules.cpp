@@ -137,7 +137,7 @@ std::array<bool, kRowButtonCount> RowButtonsVisible(const Settings& s, const Row
     set(RowButton::SensorPM, s.flag(S::CheckBox_IspSensor));
     set(RowButton::TabelVrem, s.flag(S::Check_TabelVrem));
     set(RowButton::Stoli, s.flag(S::Check_PokStoli));
-    set(RowButton::Chek, copies
+    set(RowButton::Chek, copies && !s.flag(S::CheckBox_ChekOplatZal)
                              && (PrinterSet(s, S::Button_PrinterOb, S::CheckBox_COb)
                                  || PrinterSet(s, S::Button_PrinterOb2, S::CheckBox_COb2)));
     set(RowButton::ZakKuh, KitchenButtonVisible(s));

@@ -406,6 +406,10 @@ inline constexpr int kTextTicketLinesUnsent = kTextTableLines + 483;  // "Не �
 inline constexpr int kTextStationWithoutPrinter = kTextTableLines + 484;  // "Для ответственного «%1» не выбран принтер. Не отправлены: %2"
 inline constexpr int kTextNoPrinterChosen = kTextTableLines + 485;  // "принтер не выбран"
 inline constexpr int kTextRefusalNotPrinted = kTextTableLines + 486;  // "Отказ не напечатан: %1"
+// Bills (own texts 490..515, within the range above).
+inline constexpr int kTextDeferredBill = kTextTableLines + 490;  // "Отложенный счёт №"
+inline constexpr int kTextBillNumber = kTextTableLines + 491;  // "Счёт №"
+inline constexpr int kTextBillNotPrinted = kTextTableLines + 492;  // "Счёт не напечатан: %1"
 
 // Kitchen stations page (own texts 516..535).
 

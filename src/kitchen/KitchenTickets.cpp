@@ -354,6 +354,18 @@ QString LocalPrinterName(const QString& name, const QStringList& ownAddresses)
     return name;
 }
 
+QString TicketTableText(const Settings& s, int table, const AListStolK& record)
+{
+    return s.flag(S::Panel_IspDopStol) && !record.NameStol.isEmpty() ? record.NameStol : QString::number(table + 1);
+}
+
+void SetStaffVariables(DocumentData& d, const Settings& s, const AListStol& slot)
+{
+    const bool shown = s.flag(S::Panel_IspDanBO) && !slot.Naim_OB.trimmed().isEmpty();
+    d.setVariable(QStringLiteral("dolznost"), shown ? StaffRoleName(slot.Otvets) : QString());
+    d.setVariable(QStringLiteral("rabotnik"), shown ? slot.Naim_OB.trimmed() : QString());
+}
+
 DocumentData TicketDocument(const PlannedTicket& ticket, const TicketPlace& place, const Settings& s, DateTime now)
 {
     DocumentData d;
@@ -361,21 +373,17 @@ DocumentData TicketDocument(const PlannedTicket& ticket, const TicketPlace& plac
     const AListStolK& table = *place.tableRecord;
     const QDateTime moment = FromDayCount(now);
     const bool staffShown = s.flag(S::Panel_IspDanBO) && !slot.Naim_OB.trimmed().isEmpty();
-    const QString tableName = s.flag(S::Panel_IspDopStol) && !table.NameStol.isEmpty()
-                                  ? table.NameStol
-                                  : QString::number(place.table + 1);
     d.setVariable(QStringLiteral("Name_Zavd"), s.text(S::Edit_Name_Zavd));
     d.setVariable(QStringLiteral("Naznach"), ticket.target.title);
     d.setVariable(QStringLiteral("Vrem_sozd_zakaz"),
                   QLocale(QLocale::Russian, QLocale::Russia).toString(FromDayCount(slot.DAT_SOZD), QLocale::ShortFormat));
     d.setVariable(QStringLiteral("Prim_Stol"), table.Prim);
-    d.setVariable(QStringLiteral("Nstol"), tableName);
+    d.setVariable(QStringLiteral("Nstol"), TicketTableText(s, place.table, table));
     d.setVariable(QStringLiteral("Nchet"), QString::number(slot.NChek));
     d.setVariable(QStringLiteral("times"), moment.time().toString(QStringLiteral("hh:mm")));
     d.setVariable(QStringLiteral("datas"), TicketDateText(moment.date(), Tx(kTextYearWord)));
     d.setVariable(QStringLiteral("NumKlient"), QString::number(slot.Klient));
-    d.setVariable(QStringLiteral("dolznost"), staffShown ? StaffRoleName(slot.Otvets) : QString());
-    d.setVariable(QStringLiteral("rabotnik"), staffShown ? slot.Naim_OB.trimmed() : QString());
+    SetStaffVariables(d, s, slot);
     // The built-in ticket's staff line is left out rather than printed as a lone ":".
     d.hide(QStringLiteral("Staff"), !staffShown);
 

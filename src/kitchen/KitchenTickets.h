@@ -112,6 +112,11 @@ QString TicketModifText(const AListZakPr& line);
 // "year" when it is at most 8 characters long.
 QString TicketDateText(const QDate& date, const QString& yearWord);
 
+// "Nstol": the table's number (index + 1), or its own name with Panel_IspDopStol when it has one.
+QString TicketTableText(const Settings& s, int table, const AListStolK& record);
+// "dolznost" and "rabotnik": the slot's role and staff name with staff data on and a name set.
+void SetStaffVariables(DocumentData& d, const Settings& s, const AListStol& slot);
+
 // A printer named by a network path of this computer ("\\192.168.1.5\Kitchen") is its share name.
 QString LocalPrinterName(const QString& name, const QStringList& ownAddresses);
 

@@ -35,6 +35,10 @@ TEST(WindowRules, ButtonRowVisibility)
     s.setInteger(S::SpinEdit_KolCopChek, 0);
     EXPECT_FALSE(visible(RowButton::Chek));
     s.setInteger(S::SpinEdit_KolCopChek, 1);
+    // Bills left to payment: no button.
+    s.setFlag(S::CheckBox_ChekOplatZal, true);
+    EXPECT_FALSE(visible(RowButton::Chek));
+    s.setFlag(S::CheckBox_ChekOplatZal, false);
     s.setFlag(S::CheckBox_COb, false);
     EXPECT_FALSE(visible(RowButton::Chek));
 

@@ -180,6 +180,8 @@ private:
     std::vector<int> selectedOrderRows() const;
     // "Печать Заказа".
     void sendOrderToKitchen();
+    // "Печать Чека".
+    void printBill();
     void markQuickKeys();
     void showTableSlots();
     void placeScheme();

@@ -3,6 +3,7 @@
 
 #include "app/ui/MainWindow.h"
 
+#include "app/BillDesk.h"
 #include "app/KitchenDesk.h"
 #include "app/ui/ScreenOrderHost.h"
 #include "app/ui/WaiterPage.h"
@@ -63,6 +64,8 @@ void MainWindow::buildOrderScreen()
     });
     // "Печать Заказа" (and Ctrl+Shift+Z): the current order's tickets due.
     connect(waiter_->button(RowButton::ZakKuh), &QPushButton::clicked, this, [this] { sendOrderToKitchen(); });
+    // "Печать Чека" (and Ctrl+Shift+C): the guest's bill of the current order.
+    connect(waiter_->button(RowButton::Chek), &QPushButton::clicked, this, [this] { printBill(); });
     const WindowLink link = windowLink();
     orders_->setRefreshTimer(link.pauseSync, link.resumeSync);
     // "Постоянная скидка" of the menu asks on the same keypad or input box as the order's discount.
@@ -202,7 +205,7 @@ void MainWindow::sendOrderToKitchen()
 {
     if (!waiterScreenActive() || !KitchenButtonVisible(ws_->settings))
         return;
-    KitchenPickers pickers;
+    OrderPickers pickers;
     pickers.staff = orderContext().pickedStaff;
     QComboBox* guests = waiter_->guestPicker();
     pickers.guests = guests->isVisible() ? guests->currentIndex() : -1;
@@ -217,6 +220,28 @@ void MainWindow::sendOrderToKitchen()
     });
     orders_->RestartRefresh(true);
     PaintTable(ws_->CurrentTable);
+    fillOrderList();
+    returnFocus();
+}
+
+void MainWindow::printBill()
+{
+    if (!waiterScreenActive() || !waiter_->button(RowButton::Chek)->isVisibleTo(waiter_))
+        return;
+    OrderPickers pickers;
+    pickers.staff = orderContext().pickedStaff;
+    QComboBox* guests = waiter_->guestPicker();
+    pickers.guests = guests->isVisible() ? guests->currentIndex() : -1;
+    orders_->StopRefresh();
+    Guarded("PrintBill", [&] {
+        PrintBill(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, [this] {
+            if (ws_->prompter().soundEnabled())
+                QApplication::beep();
+        });
+    });
+    orders_->RestartRefresh(true);
+    PaintTable(ws_->CurrentTable);
+    showTableSlots();
     fillOrderList();
     returnFocus();
 }
