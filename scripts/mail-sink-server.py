@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The test mail server: SMTP with implicit TLS on one port and STARTTLS on another, both on
-127.0.0.1, both demanding AUTH (LOGIN or PLAIN) with one test account. Each accepted message is
+127.0.0.1, both demanding AUTH (LOGIN or PLAIN) with one test account. A third port speaks plain
+SMTP without STARTTLS and takes the login in the clear: the bait that shows a client never sends
+a password or a message unencrypted. Each accepted message is
 stored as OUT/<time>-<n>.eml exactly as received (written to a hidden part file and renamed, so
 that a reader never sees half a message). When both ports listen, their numbers are written to
-the ready file as "tls starttls"."""
+the ready file as "tls starttls plain"."""
 
 import argparse
 import asyncio
@@ -63,11 +65,17 @@ def main():
                     auth_required=True, auth_require_tls=True, tls_context=ctx,
                     require_starttls=True, data_size_limit=64 << 20)
 
+    def plain():
+        return SMTP(store, hostname="tavlo-mail-sink", authenticator=authenticate,
+                    auth_required=True, auth_require_tls=False, data_size_limit=64 << 20)
+
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     tls = loop.run_until_complete(loop.create_server(implicit, "127.0.0.1", 0, ssl=ctx))
-    plain = loop.run_until_complete(loop.create_server(starttls, "127.0.0.1", 0))
-    ports = "%d %d\n" % (tls.sockets[0].getsockname()[1], plain.sockets[0].getsockname()[1])
+    servers = [tls,
+               loop.run_until_complete(loop.create_server(starttls, "127.0.0.1", 0)),
+               loop.run_until_complete(loop.create_server(plain, "127.0.0.1", 0))]
+    ports = " ".join(str(s.sockets[0].getsockname()[1]) for s in servers) + "\n"
     tmp = a.ready + ".part"
     with open(tmp, "w") as f:
         f.write(ports)
@@ -75,8 +83,8 @@ def main():
     for s in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(s, loop.stop)
     loop.run_forever()
-    tls.close()
-    plain.close()
+    for s in servers:
+        s.close()
 
 
 if __name__ == "__main__":
