@@ -192,7 +192,7 @@ QByteArray ComposeMessage(const MailMessage& m, const QDateTime& date, const QBy
     }
     // "=_" never occurs in base64, so no part can contain the boundary.
     const QByteArray boundary = "=_tavlo_" + QUuid::createUuid().toByteArray(QUuid::Id128);
-    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "Content-Type: multipart/mixed;\r\n boundary=\"" + boundary + "\"\r\n\r\n";
     out += "--" + boundary + "\r\n" + textHeaders + "\r\n" + body;
     for (const MailAttachment& a : m.attachments) {
         out += "--" + boundary + "\r\n";

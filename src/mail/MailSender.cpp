@@ -72,10 +72,17 @@ MailOutcome Classify(CURLcode code, long serverReply) {
 }
 
 QThreadPool& MailPool() {
+    // The TLS library is set up first, so that the pool is torn down (its threads joined, their
+    // thread-local TLS state freed) before the TLS library's own clean-up at exit.
+    InitCurlOnce();
     // Its own pool: a slow mail server must not hold up the threads the rest of the program shares.
+    // Idle threads end at once rather than linger with TLS state until exit.
     static QThreadPool pool;
     static std::once_flag once;
-    std::call_once(once, [] { pool.setMaxThreadCount(4); });
+    std::call_once(once, [] {
+        pool.setMaxThreadCount(4);
+        pool.setExpiryTimeout(0);
+    });
     return pool;
 }
 
