@@ -416,6 +416,8 @@ inline constexpr int kTextBillNotPrinted = kTextTableLines + 492;  // "Счёт 
 // Fiscal registrar, card terminal and customer display (own texts 536..575).
 
 // Mail (own texts 576..595).
+inline constexpr int kTextMailFailed = kTextTableLines + 576;  // "Отсутствует выход в интернет или не верны почтовые настройки"
+inline constexpr int kTextMailAutomatic = kTextTableLines + 577;  // "Рассылка создана и отправлена автоматически. Отвечать не нужно."
 
 
 }  // namespace tavlo
