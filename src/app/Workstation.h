@@ -140,6 +140,8 @@ public:
     // The display facing the guest; the recording simulator while no device is attached.
     std::unique_ptr<CustomerDisplay> customerDisplay = std::make_unique<RecordingCustomerDisplay>();
     FreeItemMemory freeItem;  // prefills the next "Добавить отдельно"
+    // The roles the kitchen display shows: kitchen, bar, waiter, cashier.
+    std::array<bool, 4> kitchenRoles{};
 
     // Open orders shared through the database: the versions last seen, the stamps, the link state.
     OrderSyncState sync;
