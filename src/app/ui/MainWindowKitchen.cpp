@@ -13,13 +13,13 @@ void MainWindow::buildKitchenStations()
     kitchenPage_ = new KitchenStationsPage(this);
     settings_->AddToPage(SettingsPage::Kitchen, kitchenPage_);
     // The page follows the kitchen tab's check boxes before they are applied.
-    auto follow = [this](SettingId id, void (KitchenStationsPage::*set)(bool)) {
-        if (auto* box = qobject_cast<QCheckBox*>(settings_->control(id)))
-            connect(box, &QCheckBox::toggled, kitchenPage_, [this, set](bool on) { (kitchenPage_->*set)(on); });
-    };
-    follow(SettingId::CheckBox_IspCvKuh, &KitchenStationsPage::SetColoursOn);
-    follow(SettingId::CheckBox_IspCvKuhPar, &KitchenStationsPage::SetPasswordsOn);
-    follow(SettingId::Panel_SpisKuh, &KitchenStationsPage::setEnabled);
+    auto box = [this](SettingId id) { return qobject_cast<QCheckBox*>(settings_->control(id)); };
+    if (QCheckBox* colours = box(SettingId::CheckBox_IspCvKuh))
+        connect(colours, &QCheckBox::toggled, kitchenPage_, &KitchenStationsPage::SetColoursOn);
+    if (QCheckBox* passwords = box(SettingId::CheckBox_IspCvKuhPar))
+        connect(passwords, &QCheckBox::toggled, kitchenPage_, &KitchenStationsPage::SetPasswordsOn);
+    if (QCheckBox* inUse = box(SettingId::Panel_SpisKuh))
+        connect(inUse, &QCheckBox::toggled, kitchenPage_, &QWidget::setEnabled);
 }
 
 void MainWindow::showKitchenStations()
