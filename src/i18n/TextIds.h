@@ -412,6 +412,13 @@ inline constexpr int kTextBillNumber = kTextTableLines + 491;  // "Счёт №"
 inline constexpr int kTextBillNotPrinted = kTextTableLines + 492;  // "Счёт не напечатан: %1"
 
 // Kitchen stations page (own texts 516..535).
+inline constexpr int kTextNoStationName = kTextTableLines + 516;  // "Не указан ответственный"
+inline constexpr int kTextDeleteStation = kTextTableLines + 517;  // "Удалить ответственного"
+inline constexpr int kTextStationTemplate = kTextTableLines + 518;  // "Файл чека"
+inline constexpr int kTextStationTemplateFilter = kTextTableLines + 519;  // "Шаблоны чеков (*.tpl);;Все файлы (*)"
+inline constexpr int kTextKitchenStations = kTextTableLines + 520;  // "Ответственные по кухне"
+inline constexpr int kTextCopyFailed = kTextTableLines + 521;  // "Не удалось скопировать файл: %1"
+inline constexpr int kTextOpenTicketFile = 281;  // "Открыть файл чека"
 
 // Fiscal registrar, card terminal and customer display (own texts 536..575).
 

@@ -1,5 +1,7 @@
 #include "staff/StaffList.h"
 
+#include "staff/ListOrder.h"
+
 #include "i18n/TextIds.h"
 #include "staff/StaffSession.h"
 
@@ -60,31 +62,20 @@ QString MaskedPassword(const QString& password)
 
 QString StaffStatusText(int position, int count)
 {
-    return Tx(kTextStaffWord) + QLatin1Char(' ') + QString::number(position) + QLatin1Char(' ') + Tx(kTextOutOf) +
-           QLatin1Char(' ') + QString::number(count);
+    return ListStatusText(Tx(kTextStaffWord), position, count);
 }
 
 void SortStaff(std::vector<AListOB>& staff, StaffSortColumn column, bool descending)
 {
-    auto key = [column](const AListOB& m) {
-        return column == StaffSortColumn::Name ? m.Naim_OB.trimmed() : StaffRoleName(m.Otvets);
-    };
-    std::stable_sort(staff.begin(), staff.end(), [&](const AListOB& a, const AListOB& b) {
-        const int c = key(a).compare(key(b), Qt::CaseInsensitive);
-        return descending ? c > 0 : c < 0;
-    });
+    SortByText(
+        staff,
+        [column](const AListOB& m) { return column == StaffSortColumn::Name ? m.Naim_OB.trimmed() : StaffRoleName(m.Otvets); },
+        descending);
 }
 
 void MoveStaff(std::vector<AListOB>& staff, int from, int to)
 {
-    const int n = static_cast<int>(staff.size());
-    if (from < 0 || from >= n)
-        return;
-    AListOB m = std::move(staff[static_cast<std::size_t>(from)]);
-    staff.erase(staff.begin() + from);
-    if (to < 0 || to > n - 1)
-        to = n - 1;
-    staff.insert(staff.begin() + to, std::move(m));
+    MoveEntry(staff, from, to);
 }
 
 QString OccupancyText(const Hall& hall, int tableCount, const AListOB& member, bool serverMode)

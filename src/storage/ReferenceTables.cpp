@@ -1,5 +1,6 @@
 #include "storage/ReferenceTables.h"
 
+#include "platform/ProgramFolder.h"
 #include "storage/FirebirdQuery.h"
 #include "storage/SqlText.h"
 
@@ -28,7 +29,11 @@ std::vector<KitchenRow> ReadKitchenStations(FbConnection& db, const QString& men
         r.station.Color = static_cast<std::uint32_t>(q.asInt64(QStringLiteral("COL")));
         r.station.Parol = q.asString(QStringLiteral("PASW"));
         r.station.Printr = q.asString(QStringLiteral("PRINTER"));
+        // Only a bare name can be a file of the photo folder; any other name would make the
+        // station print with a file from elsewhere, so the station keeps the built-in template.
         r.station.FilChk = q.asString(QStringLiteral("NCHEK"));
+        if (FileInFolder(QStringLiteral("/"), r.station.FilChk).isEmpty())
+            r.station.FilChk.clear();
         r.station.Izm = false;
         r.DCHEK = q.asDouble(QStringLiteral("DCHEK"));
         out.push_back(std::move(r));

@@ -2,7 +2,11 @@
 // a change stamp, edits written by one workstation and read by another, modifiers both ways.
 #include "ConnectionFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRect>
+#include <QUuid>
 
 #include "catalogue/CatalogueLoad.h"
 #include "catalogue/DatabaseCatalogueWriter.h"
@@ -383,6 +387,42 @@ TEST_F(CatalogueData, ReferenceLoadAtStartUpFillsTheListsAndTwiceGivesNoDuplicat
     const ReferenceData first = ws.refs;
     ws.db.loadReferenceData();
     EXPECT_EQ(ws.refs, first);
+}
+
+// A station's template name from KUH is a file of the photo folder only when it is a bare name:
+// any other name is dropped (the station prints with the built-in template) and its file is
+// written nowhere, so a row cannot make a workstation write or print files outside that folder.
+TEST_F(CatalogueData, StationTemplatesAreWrittenOnlyUnderBareNames)
+{
+    const QString outside = QDir::tempPath() + QStringLiteral("/tavlo-%1.tpl").arg(QUuid::createUuid().toString(QUuid::Id128));
+    FbQuery q(conn(), QStringLiteral("insert into KUH (ID, ID_ZAV, NAME, POZ, NCHEK, DCHEK, FCHEK) values (:f0, 1, :f1, :f0, :f2, 45000.5, :f3)"));
+    const struct {
+        int id;
+        QString name;
+        QString file;
+    } rows[] = {{1, QStringLiteral("Горячий"), QStringLiteral("../x.tpl")},
+                {2, QStringLiteral("Холодный"), outside},
+                {3, QStringLiteral("Бар"), QStringLiteral("C:x.tpl")},
+                {4, QStringLiteral("Гриль"), QStringLiteral("grill.tpl")}};
+    for (const auto& r : rows) {
+        q.bind(0, r.id);
+        q.bind(1, r.name);
+        q.bind(2, r.file);
+        q.bind(3, QByteArray("layout of ") + r.name.toUtf8());
+        q.execute();
+    }
+    Workstation& ws = one->ws;
+    LoadReferenceData(ws.serverContext(), ws.refs, ws.quickDishes);
+    ASSERT_EQ(ws.refs.AListKuh.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ws.refs.AListKuh[static_cast<std::size_t>(i)].FilChk, QString()) << rows[i].file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ws.programFolder() + QStringLiteral("x.tpl")));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_EQ(QDir(ws.photoFolder()).entryList(QDir::Files), QStringList{QStringLiteral("grill.tpl")});
+    EXPECT_EQ(ws.refs.AListKuh[3].FilChk, QStringLiteral("grill.tpl"));
+    QFile grill(ws.photoFolder() + QStringLiteral("grill.tpl"));
+    ASSERT_TRUE(grill.open(QIODevice::ReadOnly));
+    EXPECT_EQ(grill.readAll(), QByteArray("layout of ") + QStringLiteral("Гриль").toUtf8());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/ui/AlertWindow.h"
 #include "app/ui/SettingsPage.h"
 #include "app/ui/StaffPage.h"
+#include "kitchen/ui/KitchenStationsPage.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/HallRules.h"
 #include "hall/ui/HallScheme.h"
@@ -265,6 +266,7 @@ void MainWindow::buildUi()
     buildHall();
     buildOrderScreen();
     buildStaffAccess();
+    buildKitchenStations();
 }
 
 QWidget* MainWindow::buildWelcomePage()
@@ -383,6 +385,7 @@ bool MainWindow::OpenMode(WorkModeId mode, bool askPassword)
         settings_->Show(shown);
         showTableProperties();
         showStaffPage();
+        showKitchenStations();
     }
     if (mode == WorkModeId::Waiter) {
         refreshWaiterMenu();

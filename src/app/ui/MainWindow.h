@@ -37,6 +37,8 @@ struct MenuServices;
 class ScreenOrderHost;
 class StaffPage;
 class StaffRowWriter;
+class KitchenStationsPage;
+class StationRowWriter;
 
 // Pages of PageControl1.
 enum class Page : int {
@@ -108,6 +110,8 @@ public:
     void AutoLogOutTick();
     QTimer& autoLogoutTimer() { return autoLogoutTimer_; }
     StaffPage* staffPage() const { return staffPage_; }
+    // The kitchen-station list of the settings page (MainWindowKitchen.cpp).
+    KitchenStationsPage* kitchenStationsPage() const { return kitchenPage_; }
 
     // The timers tests drive or inspect.
     QTimer& clockTimer() { return clockTimer_; }
@@ -170,6 +174,8 @@ private:
     void refillStaffPicker();
     void buildStaffAccess();
     void showStaffPage();
+    void buildKitchenStations();
+    void showKitchenStations();
     // The front office as the staff session leaves it: access button, tables, pickers, lists.
     void applyFrontOffice();
     bool tableOpen(int table) const;
@@ -245,6 +251,8 @@ private:
     QSize alertSize_;
     DateTime lastActivity_ = 0;
     StaffPage* staffPage_ = nullptr;
+    KitchenStationsPage* kitchenPage_ = nullptr;
+    std::unique_ptr<StationRowWriter> kitchenWriter_;
     std::unique_ptr<StaffRowWriter> staffWriter_;  // the order list's last rebuild: the automatic log-out measures from it
 };
 

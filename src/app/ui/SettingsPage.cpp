@@ -3,6 +3,7 @@
 #include "settings/PageRules.h"
 #include "app/ui/WidgetPrompter.h"
 #include "documents/TemplateStore.h"
+#include "documents/ui/PrinterPicker.h"
 #include "i18n/TextIds.h"
 #include "staff/Passwords.h"
 
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -448,11 +448,7 @@ QWidget* SettingsPageView::buildControl(const SettingDescriptor& d, QWidget* par
     case SettingKind::Text:
     case SettingKind::Password: {
         if (IsPrinterSetting(d.id)) {
-            auto* c = new QComboBox(parent);
-            c->addItem(QString());
-            c->addItems(QPrinterInfo::availablePrinterNames());
-            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-            w = c;
+            w = NewPrinterPicker(parent);
         } else if (d.id == S::ComboBox_FotoLogKamera) {
             auto* c = new QComboBox(parent);
             c->setEditable(true);

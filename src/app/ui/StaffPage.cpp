@@ -176,7 +176,7 @@ StaffPage::StaffPage(QWidget* parent) : QWidget(parent)
 void StaffPage::SetContext(StaffPageContext ctx)
 {
     ctx_ = std::move(ctx);
-    sortColumn_ = -1;
+    sort_.reset();
     Refresh();
     clearFields();
 }
@@ -395,9 +395,7 @@ void StaffPage::SortByColumn(int column)
 {
     if (!ctx_.staff || (column != kName && column != kRole))
         return;
-    sortDescending_ = column == sortColumn_ ? !sortDescending_ : false;
-    sortColumn_ = column;
-    SortStaff(staff(), column == kName ? StaffSortColumn::Name : StaffSortColumn::Role, sortDescending_);
+    SortStaff(staff(), column == kName ? StaffSortColumn::Name : StaffSortColumn::Role, sort_.click(column));
     std::vector<std::int32_t> ids;
     for (const AListOB& m : staff())
         ids.push_back(m.ID);

@@ -7,6 +7,7 @@
 #include "model/Staff.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
+#include "staff/ListOrder.h"
 
 #include <QWidget>
 #include <functional>
@@ -105,8 +106,7 @@ private:
     QLabel* status_ = nullptr;
     QLabel* photoView_ = nullptr;
     std::uint32_t colourValue_ = 0xFFFFFF;
-    int sortColumn_ = -1;
-    bool sortDescending_ = false;
+    SortToggle sort_;
 };
 
 }  // namespace tavlo
