@@ -1,5 +1,6 @@
 #include "app/WorkstationSteps.h"
 
+#include "app/DeviceDesk.h"
 #include "app/SyncDesk.h"
 
 #include "catalogue/ReferenceLoad.h"
@@ -15,6 +16,10 @@
 #include <QScreen>
 
 namespace tavlo {
+
+void WorkstationSteps::OpenDevices(Workstation& ws) { OpenWorkstationDevices(ws); }
+
+void WorkstationSteps::ReleaseDevices(Workstation& ws) { ReleaseWorkstationDevices(ws); }
 
 void WorkstationSteps::ApplyInterfaceLanguage(Workstation&)
 {
