@@ -25,4 +25,4 @@ band data Chek
 
 band footer
   line
-  text "[dolznost]: [rabotnik]"
+  text name=Staff "[dolznost]: [rabotnik]"

@@ -1,5 +1,7 @@
 #include "app/OrderDesk.h"
 
+#include "app/KitchenDesk.h"
+
 #include "platform/Guarded.h"
 #include "storage/DeletedDishes.h"
 #include "storage/StopListTable.h"
@@ -98,10 +100,10 @@ void WorkstationOrderHost::ShowOnCustomerDisplay(const QString& line1, const QSt
         ws_.customerDisplay->Show(line1, line2);
 }
 
-void WorkstationOrderHost::CancellationTicket(int /*table*/, int /*slot*/, const AListStolB& /*line*/, double /*quantity*/)
+void WorkstationOrderHost::CancellationTicket(int table, int slot, const AListStolB& line, double quantity)
 {
-    // Kitchen tickets are printed by the kitchen dispatch; until a printer of tickets is set up
-    // nothing is printed.
+    KitchenContext ctx = KitchenContextOf(ws_);
+    Guarded("PrintLineRefusal", [&] { PrintLineRefusal(ctx, table, slot, line, quantity); });
 }
 
 OrderListView WorkstationOrderHost::CurrentOrderList()

@@ -1,5 +1,7 @@
 #include "app/StaffDesk.h"
 
+#include "app/KitchenDesk.h"
+
 #include "i18n/TextIds.h"
 #include "platform/Guarded.h"
 #include "staff/Passwords.h"
@@ -23,7 +25,12 @@ void WorkstationSessionHost::RefreshOrders()
         Guarded("SynchronisationPass", [this] { steps_.SynchronisationPass(ws_); });
 }
 
-void WorkstationSessionHost::SendSlotToKitchen(int /*table*/, int /*slot*/) {}
+void WorkstationSessionHost::SendSlotToKitchen(int table, int slot)
+{
+    // At log-out the slot's own staff member and guest count stand.
+    const AListStol& order = ws_.hall[table].PLStol[slot];
+    Guarded("SendSlotToKitchen", [&] { DispatchSlot(ws_, table, slot, PickersOfSlot(ws_, order)); });
+}
 
 void WorkstationSessionHost::WriteLog(int code, std::int32_t memberId, const QString& name)
 {

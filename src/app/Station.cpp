@@ -1,5 +1,6 @@
 #include "app/Station.h"
 
+#include "app/KitchenDesk.h"
 #include "app/OrderDesk.h"
 #include "app/StaffDesk.h"
 #include "app/SyncDesk.h"
@@ -580,10 +581,22 @@ QByteArray Station::run(const QString& rawLine)
             Refuse(QStringLiteral("the database server did not answer"));
     } else if (cmd == QLatin1String("send")) {
         need(0, 0);
+        // "Печать Заказа" where the screen shows it: the kitchen tickets due of the current order.
+        int printed = 0;
+        if (KitchenButtonVisible(ws.settings) && !ws.currentOrder().empty()) {
+            const DispatchResult r =
+                DispatchSlot(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()));
+            if (r.refused)
+                Refuse(QStringLiteral("the order has no staff member or guest count"));
+            printed = r.printed;
+            answer[QStringLiteral("tickets")] = r.printed;
+            answer[QStringLiteral("failed")] = r.failed;
+        }
         // "Отправить Заказ": the unsaved orders are saved whatever the settings leave to the timer.
         if (ws.serverMode()) {
             RunSyncPass(ws, true);
-            if (ws.offline())
+            // Printed tickets stand: the order is saved when the server answers again.
+            if (ws.offline() && printed == 0)
                 Refuse(QStringLiteral("the database server did not answer"));
         }
     } else if (cmd == QLatin1String("hold-commit")) {

@@ -1,6 +1,7 @@
 #include "app/WindowRules.h"
 
 #include "i18n/TextIds.h"
+#include "kitchen/KitchenDispatch.h"
 #include "platform/Version.h"
 #include "staff/Passwords.h"
 
@@ -139,15 +140,7 @@ std::array<bool, kRowButtonCount> RowButtonsVisible(const Settings& s, const Row
     set(RowButton::Chek, copies
                              && (PrinterSet(s, S::Button_PrinterOb, S::CheckBox_COb)
                                  || PrinterSet(s, S::Button_PrinterOb2, S::CheckBox_COb2)));
-    set(RowButton::ZakKuh, copies
-                               && (PrinterSet(s, S::Button_PrinterK, S::CheckBox_CK)
-                                   || PrinterSet(s, S::Button_PrinterB, S::CheckBox_CB)
-                                   || PrinterSet(s, S::Button_PrinterOf, S::CheckBox_CO)
-                                   || PrinterSet(s, S::Button_PrinterKs, S::CheckBox_CKs)
-                                   || PrinterSet(s, S::Button_PrinterK2, S::CheckBox_CK2)
-                                   || PrinterSet(s, S::Button_PrinterB2, S::CheckBox_CB2)
-                                   || PrinterSet(s, S::Button_PrinterOf2, S::CheckBox_CO2)
-                                   || PrinterSet(s, S::Button_PrinterKs2, S::CheckBox_CKs2)));
+    set(RowButton::ZakKuh, KitchenButtonVisible(s));
     set(RowButton::DobZak, !s.flag(S::CheckBox_AvtoDobav));
     set(RowButton::Dostup, s.flag(S::Panel_IspDanBO) && s.flag(S::CheckBox_IspCvOfPar) && ctx.staffExist);
     set(RowButton::Dostavka, s.flag(S::CheckBox_IspDostavka));

@@ -144,6 +144,8 @@ public:
     // when one is used, is the customerDisplay above.
     DeviceSet devices;
     FreeItemMemory freeItem;  // prefills the next "Добавить отдельно"
+    // The roles the kitchen display shows: kitchen, bar, waiter, cashier.
+    std::array<bool, 4> kitchenRoles{};
 
     // Open orders shared through the database: the versions last seen, the stamps, the link state.
     OrderSyncState sync;

@@ -1,6 +1,7 @@
 #include "app/WorkstationSteps.h"
 
 #include "app/DeviceDesk.h"
+#include "app/KitchenDesk.h"
 #include "app/SyncDesk.h"
 
 #include "catalogue/ReferenceLoad.h"
@@ -167,6 +168,11 @@ void WorkstationSteps::saveSettings(Workstation& ws, bool logEntry)
     tavlo::SaveSettings(ws, logEntry, FileHooks(ws));
     SaveDatabaseSettings(ws.serverContext());
 }
+void WorkstationSteps::DecodeKitchenRoles(Workstation& ws)
+{
+    tavlo::DecodeKitchenRoles(ws);
+}
+
 void WorkstationSteps::SaveOrdersIfNeeded(Workstation& ws)
 {
     tavlo::SaveIfNeeded(ws);

@@ -27,6 +27,7 @@ public:
     void SaveOrdersIfNeeded(Workstation& ws) override;
     void SynchronisationPass(Workstation& ws) override;
     void FinalSynchronisation(Workstation& ws) override;
+    void DecodeKitchenRoles(Workstation& ws) override;
 
 private:
     // The settings file's links to the log, the window and its synchronisation timer.

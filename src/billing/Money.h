@@ -54,6 +54,8 @@ double RoundThousandths(double x);
 
 // Quantity text: "2", "1.500", "0.333"; a quantity whose 3 decimals are all 0 prints as an integer.
 QString QuantityText(double q);
+// The smallest quantity that counts (quantities have three decimals).
+inline constexpr double kQuantityStep = 0.001;
 // The quantity as it is printed.
 double RoundQuantity(double q);
 

@@ -395,6 +395,17 @@ inline constexpr int kTextNameStaff = kTextTableLines + 454;  // "Укажите
 inline constexpr int kTextNameGuests = kTextTableLines + 455;  // "Укажите количество клиентов"
 
 // Kitchen tickets, refusals and the dispatch (own texts 476..515).
+inline constexpr int kTextTicketKitchen = kTextTableLines + 476;  // "Чек для кухни"
+inline constexpr int kTextTicketBar = kTextTableLines + 477;  // "Чек для Бармена"
+inline constexpr int kTextTicketWaiter = kTextTableLines + 478;  // "Чек для Официанта"
+inline constexpr int kTextTicketCashier = kTextTableLines + 479;  // "Чек для кассира"
+inline constexpr int kTextTicketRepeat = kTextTableLines + 480;  // "Повтор"
+inline constexpr int kTextTicketRepeatOf = kTextTableLines + 481;  // "Повтор: %1 из %2"
+inline constexpr int kTextTicketPrinterFailed = kTextTableLines + 482;  // "Принтер «%1» не напечатал чек: %2"
+inline constexpr int kTextTicketLinesUnsent = kTextTableLines + 483;  // "Не отправлены на кухню (…): %1"
+inline constexpr int kTextStationWithoutPrinter = kTextTableLines + 484;  // "Для ответственного «%1» не выбран принтер. Не отправлены: %2"
+inline constexpr int kTextNoPrinterChosen = kTextTableLines + 485;  // "принтер не выбран"
+inline constexpr int kTextRefusalNotPrinted = kTextTableLines + 486;  // "Отказ не напечатан: %1"
 
 // Kitchen stations page (own texts 516..535).
 

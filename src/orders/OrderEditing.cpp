@@ -18,7 +18,6 @@ namespace {
 
 using S = SettingId;
 
-constexpr double kQuantityStep = 0.001;
 
 // "5.2" for table index 4, slot index 1: how the log names an order.
 QString OrderPlace(int table, int slot) { return QString::number(table + 1) + QLatin1Char('.') + QString::number(slot + 1); }

@@ -1,6 +1,8 @@
 // The headless station in-process: a scripted order, the refusals, and random input.
 #include "app/Station.h"
 #include "app/Workstation.h"
+#include "i18n/TextIds.h"
+#include "i18n/Texts.h"
 #include "model/Catalogue.h"
 #include "platform/Prompts.h"
 #include "storage/OperationLog.h"
@@ -449,4 +451,73 @@ TEST(Station, StaffLogInAndLogOut)
     }
     for (int code : {106, 93, 94})
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+}
+
+// "send" prints the kitchen tickets due on the print server and the dump shows what was sent; a
+// lowered quantity prints its refusal; a printer that does not exist leaves the lines unsent and
+// the notice names it. Skipped without the test print server (scripts/printer-up).
+TEST(Station, SendPrintsTheTicketsDueAndTheDumpShowsWhatWasSent)
+{
+    const QString queue = qEnvironmentVariable("TAVLO_TEST_PRINTER");
+    if (queue.isEmpty())
+        GTEST_SKIP() << "no test print queue (scripts/printer-up)";
+    StationFolder folder([&](Settings& s) {
+        s.setFlag(S::CheckBox_CK, true);
+        s.setText(S::Button_PrinterK, queue);
+        s.setFlag(S::CheckBox_CB, true);
+        s.setText(S::Button_PrinterB, QStringLiteral("TavloNoSuchQueue"));
+        s.setInteger(S::SpinEdit_KolCopChek, 1);
+        s.setFlag(S::CheckBox_ChekUdlBl, true);
+        s.setFlag(S::Panel_IspDanBO, false);
+        s.setFlag(S::CheckBox_Klient, false);
+    });
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    auto sent = [&] {
+        std::vector<double> out;
+        for (const QJsonValue& l : Orders(st)[0].toObject().value(QStringLiteral("lines")).toArray())
+            out.push_back(l.toObject().value(QStringLiteral("sent")).toDouble());
+        return out;
+    };
+    Ok(st, QStringLiteral("open 4 1"));
+    Ok(st, QStringLiteral("add 101 2"));
+    Ok(st, QStringLiteral("add 102"));
+    EXPECT_EQ(sent(), (std::vector<double>{0, 0}));
+
+    QJsonObject a = Ok(st, QStringLiteral("send"));
+    EXPECT_EQ(a.value(QStringLiteral("tickets")).toInt(), 1);
+    EXPECT_EQ(a.value(QStringLiteral("failed")).toInt(), 0);
+    EXPECT_EQ(sent(), (std::vector<double>{2, 1}));
+    EXPECT_EQ(Ok(st, QStringLiteral("send")).value(QStringLiteral("tickets")).toInt(), 0);
+
+    // Raised: only the difference is due.
+    Ok(st, QStringLiteral("qty 1 +1"));
+    EXPECT_EQ(Ok(st, QStringLiteral("send")).value(QStringLiteral("tickets")).toInt(), 1);
+    EXPECT_EQ(sent(), (std::vector<double>{3, 1}));
+    // Lowered below what was sent: the refusal prints and the sent quantity follows.
+    a = Ok(st, QStringLiteral("qty 1 1"));
+    EXPECT_TRUE(a.value(QStringLiteral("notices")).toArray().isEmpty())
+        << QJsonDocument(a).toJson(QJsonDocument::Compact).constData();
+    EXPECT_EQ(sent(), (std::vector<double>{1, 1}));
+
+    // A bar dish whose printer does not exist: not sent, and the waiter is told which printer.
+    AListBl beer = ClearDish(false);
+    beer.ID = 201;
+    beer.Naim_Bl = beer.Naim_nBl = QStringLiteral("Пиво");
+    beer.Cena = 200;
+    beer.Otvets = 1;
+    st.workstation().refs.AListTip[0].Bludi.push_back(beer);
+    Ok(st, QStringLiteral("add 201"));
+    a = Ok(st, QStringLiteral("send"));
+    EXPECT_EQ(a.value(QStringLiteral("failed")).toInt(), 1);
+    EXPECT_EQ(sent(), (std::vector<double>{1, 1, 0}));
+    const QString told = a.value(QStringLiteral("notices")).toVariant().toStringList().join(QLatin1Char('\n'));
+    EXPECT_TRUE(told.contains(QStringLiteral("TavloNoSuchQueue"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Пиво"))) << told.toStdString();
+
+    // A refusal the kitchen's printer does not take is not passed over in silence either.
+    st.workstation().settings.setText(S::Button_PrinterK, QStringLiteral("TavloNoSuchQueue"));
+    a = Ok(st, QStringLiteral("del 2"));
+    const QString refused = a.value(QStringLiteral("notices")).toVariant().toStringList().join(QLatin1Char('\n'));
+    EXPECT_TRUE(refused.contains(Tx(kTextRefusalNotPrinted).arg(QString()))) << refused.toStdString();
 }

@@ -44,6 +44,10 @@ TEST(WindowRules, ButtonRowVisibility)
     EXPECT_FALSE(visible(RowButton::ZakKuh));
     s.setFlag(S::CheckBox_CB2, true);
     EXPECT_TRUE(visible(RowButton::ZakKuh));
+    // Tickets printed only at payment: no button.
+    s.setFlag(S::CheckBox_ChekOplatKuh, true);
+    EXPECT_FALSE(visible(RowButton::ZakKuh));
+    s.setFlag(S::CheckBox_ChekOplatKuh, false);
 
     // Log-in needs staff data, own passwords and staff members.
     s.setFlag(S::Panel_IspDanBO, true);

@@ -178,6 +178,8 @@ private:
     void buildOrderScreen();
     bool waiterScreenActive() const;
     std::vector<int> selectedOrderRows() const;
+    // "Печать Заказа".
+    void sendOrderToKitchen();
     void markQuickKeys();
     void showTableSlots();
     void placeScheme();

@@ -3,6 +3,7 @@
 
 #include "app/ui/MainWindow.h"
 
+#include "app/KitchenDesk.h"
 #include "app/ui/ScreenOrderHost.h"
 #include "app/ui/WaiterPage.h"
 #include "catalogue/ui/MenuServices.h"
@@ -60,6 +61,8 @@ void MainWindow::buildOrderScreen()
         Guarded("SendOrders", [this] { RunSyncPass(*ws_, true); });
         showSyncState();
     });
+    // "Печать Заказа" (and Ctrl+Shift+Z): the current order's tickets due.
+    connect(waiter_->button(RowButton::ZakKuh), &QPushButton::clicked, this, [this] { sendOrderToKitchen(); });
     const WindowLink link = windowLink();
     orders_->setRefreshTimer(link.pauseSync, link.resumeSync);
     // "Постоянная скидка" of the menu asks on the same keypad or input box as the order's discount.
@@ -193,6 +196,29 @@ void MainWindow::buildOrderScreen()
 bool MainWindow::waiterScreenActive() const
 {
     return ws_->WorkMode == WorkModeId::Waiter && currentPage() == Page::Waiter;
+}
+
+void MainWindow::sendOrderToKitchen()
+{
+    if (!waiterScreenActive() || !KitchenButtonVisible(ws_->settings))
+        return;
+    KitchenPickers pickers;
+    pickers.staff = orderContext().pickedStaff;
+    QComboBox* guests = waiter_->guestPicker();
+    pickers.guests = guests->isVisible() ? guests->currentIndex() : -1;
+    // The refresh stays stopped while lines are marked; restarting it saves the order where the
+    // settings save automatically, so the sent quantities reach the database.
+    orders_->StopRefresh();
+    Guarded("SendOrderToKitchen", [&] {
+        DispatchSlot(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, [this] {
+            if (ws_->prompter().soundEnabled())
+                QApplication::beep();
+        });
+    });
+    orders_->RestartRefresh(true);
+    PaintTable(ws_->CurrentTable);
+    fillOrderList();
+    returnFocus();
 }
 
 OrderEditContext MainWindow::orderContext()
