@@ -207,6 +207,43 @@ TEST(FiscalSale, BusyPortIsRetriedUntilItAnswersOrTheOperatorGivesUp)
     }
 }
 
+// An electronic copy the registrar refuses leaves the paper receipt to close the sale, so that no
+// receipt stays open on the registrar; the refusal is logged.
+TEST(FiscalSale, RefusedElectronicCopyStillClosesThePaperReceipt)
+{
+    FiscalSale s = OneDish(1000, 0);
+    s.contact = QStringLiteral("+79001234567");
+    {
+        Harness h;
+        Zero zero;
+        zero.device->journal().answer(QStringLiteral("WriteAttribute"), -1, QStringLiteral("Неверный реквизит"));
+        EXPECT_TRUE(zero.registrar.Sale(s, h.ctx).done());
+        const QStringList j = zero.journal();
+        EXPECT_EQ(j.mid(j.indexOf(QStringLiteral("WriteAttribute")), 2),
+                  L({"WriteAttribute", "AttrValue := \"\""}));
+        EXPECT_TRUE(j.contains(QStringLiteral("CloseCheck")));
+        ASSERT_EQ(h.log.size(), 1u);
+        EXPECT_EQ(h.log[0], std::make_pair(kLogDeviceError, QStringLiteral("(-1) Неверный реквизит")));
+        EXPECT_TRUE(h.prompter.asked().empty());
+    }
+    {
+        Harness h;
+        One one;
+        one.device->journal().answer(QStringLiteral("FNSendCustomerEmail"), 3, QStringLiteral("Нет связи с ОФД"));
+        EXPECT_TRUE(one.registrar.Sale(s, h.ctx).done());
+        EXPECT_EQ(one.journal().mid(1, 3), L({"CustomerEmail := \"+79001234567\"", "FNSendCustomerEmail",
+                                              "CustomerEmail := \"\""}));
+        EXPECT_EQ(one.journal().last(), QStringLiteral("CloseCheck"));
+        EXPECT_EQ(h.log.size(), 1u);
+    }
+    // A contact shorter than 5 characters is no contact.
+    Harness h;
+    Zero zero;
+    s.contact = QStringLiteral("1234");
+    EXPECT_TRUE(zero.registrar.Sale(s, h.ctx).done());
+    EXPECT_FALSE(zero.journal().contains(QStringLiteral("WriteAttribute")));
+}
+
 TEST(FiscalSale, VanishedDriverGivesTheDriverNotice)
 {
     struct Case {
