@@ -5,6 +5,7 @@
 #include "catalogue/DatabaseCatalogueWriter.h"
 #include "connection/ServerLink.h"
 #include "devices/CustomerDisplay.h"
+#include "devices/DeviceFactory.h"
 #include "orders/OrderEditing.h"
 #include "orders/OrderSync.h"
 #include "app/SyncDesk.h"
@@ -139,6 +140,9 @@ public:
 
     // The display facing the guest; the recording simulator while no device is attached.
     std::unique_ptr<CustomerDisplay> customerDisplay = std::make_unique<RecordingCustomerDisplay>();
+    // The fiscal registrar and card terminal of this run (app/DeviceDesk.h); a display device,
+    // when one is used, is the customerDisplay above.
+    DeviceSet devices;
     FreeItemMemory freeItem;  // prefills the next "Добавить отдельно"
     // The roles the kitchen display shows: kitchen, bar, waiter, cashier.
     std::array<bool, 4> kitchenRoles{};

@@ -1,7 +1,7 @@
 #include "app/WorkstationSteps.h"
 
+#include "app/DeviceDesk.h"
 #include "app/KitchenDesk.h"
-
 #include "app/SyncDesk.h"
 
 #include "catalogue/ReferenceLoad.h"
@@ -17,6 +17,10 @@
 #include <QScreen>
 
 namespace tavlo {
+
+void WorkstationSteps::OpenDevices(Workstation& ws) { OpenWorkstationDevices(ws); }
+
+void WorkstationSteps::ReleaseDevices(Workstation& ws) { ReleaseWorkstationDevices(ws); }
 
 void WorkstationSteps::ApplyInterfaceLanguage(Workstation&)
 {

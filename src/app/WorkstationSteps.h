@@ -22,6 +22,8 @@ public:
     void SaveHallState(Workstation& ws) override;
     void CloseDatabase(Workstation& ws) override;
     void SaveHistory(Workstation& ws) override;
+    void OpenDevices(Workstation& ws) override;
+    void ReleaseDevices(Workstation& ws) override;
     void SaveOrdersIfNeeded(Workstation& ws) override;
     void SynchronisationPass(Workstation& ws) override;
     void FinalSynchronisation(Workstation& ws) override;

@@ -421,6 +421,16 @@ inline constexpr int kTextCopyFailed = kTextTableLines + 521;  // "Не удал
 inline constexpr int kTextOpenTicketFile = 281;  // "Открыть файл чека"
 
 // Fiscal registrar, card terminal and customer display (own texts 536..575).
+inline constexpr int kTextRegistrarError = kTextTableLines + 536;  // "Ошибка ККМ"
+inline constexpr int kTextDriverMissing = kTextTableLines + 537;  // "Драйвер не установлен. ... (описание в данной закладки)."
+inline constexpr int kTextDriverMissingShort = kTextTableLines + 538;  // "Драйвер не установлен. ... к программе."
+inline constexpr int kTextPortBusy = kTextTableLines + 539;  // "Порт недоступен или занят. Проверить ещё раз?"
+inline constexpr int kTextPaymentSystemEvent = kTextTableLines + 540;  // "Событие ПС"
+inline constexpr int kTextPaymentFailed = kTextTableLines + 541;  // "Оплата не прошла"
+inline constexpr int kTextDeviceError = kTextTableLines + 542;  // "Ошибка устройства"
+inline constexpr int kTextBillNumber = kTextTableLines + 543;  // "Счёт №"
+inline constexpr int kTextTableNumber = kTextTableLines + 544;  // "Столик №"
+inline constexpr int kTextGuestsCount = kTextTableLines + 545;  // "Кол. посетителей"
 
 // Mail (own texts 576..595).
 inline constexpr int kTextMailFailed = kTextTableLines + 576;  // "Отсутствует выход в интернет или не верны почтовые настройки"

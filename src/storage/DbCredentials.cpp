@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <utility>
 
 namespace tavlo {
 
@@ -26,7 +27,9 @@ DbCredentials Defaults()
 
 DbCredentials CredentialsFromSettings(const Settings& s)
 {
-    return {s.text(SettingId::Edit_UserBD), s.text(SettingId::Password_ParolBD), s.text(SettingId::Value_ServiceCode)};
+    return {s.text(SettingId::Edit_UserBD),          s.text(SettingId::Password_ParolBD),
+            s.text(SettingId::Value_ServiceCode),    s.text(SettingId::Value_FisRegOperator),
+            s.text(SettingId::Value_FisRegAdministrator), s.text(SettingId::Value_FisRegPassword1)};
 }
 
 void PutCredentials(Settings& s, const DbCredentials& c)
@@ -34,6 +37,9 @@ void PutCredentials(Settings& s, const DbCredentials& c)
     s.setText(SettingId::Edit_UserBD, c.user);
     s.setText(SettingId::Password_ParolBD, c.password);
     s.setText(SettingId::Value_ServiceCode, c.serviceCode);
+    s.setText(SettingId::Value_FisRegOperator, c.registrarOperator);
+    s.setText(SettingId::Value_FisRegAdministrator, c.registrarAdministrator);
+    s.setText(SettingId::Value_FisRegPassword1, c.registrarPassword1);
 }
 
 std::optional<DbCredentials> ReadDbCredentials(const QString& programFolder)
@@ -52,6 +58,13 @@ std::optional<DbCredentials> ReadDbCredentials(const QString& programFolder)
     // Files written before the service code was kept here have none: the built-in code stands.
     if (o.value(QStringLiteral("serviceCode")).isString())
         c.serviceCode = o.value(QStringLiteral("serviceCode")).toString();
+    // Likewise the registrars' passwords: absent, the built-in ones stand.
+    for (auto [key, field] : {std::pair{"registrarOperator", &DbCredentials::registrarOperator},
+                              std::pair{"registrarAdministrator", &DbCredentials::registrarAdministrator},
+                              std::pair{"registrarPassword1", &DbCredentials::registrarPassword1}}) {
+        if (o.value(QLatin1String(key)).isString())
+            c.*field = o.value(QLatin1String(key)).toString();
+    }
     return c;
 }
 
@@ -61,6 +74,9 @@ bool WriteDbCredentials(const QString& programFolder, const DbCredentials& c, QS
     o.insert(QStringLiteral("user"), c.user);
     o.insert(QStringLiteral("password"), c.password);
     o.insert(QStringLiteral("serviceCode"), c.serviceCode);
+    o.insert(QStringLiteral("registrarOperator"), c.registrarOperator);
+    o.insert(QStringLiteral("registrarAdministrator"), c.registrarAdministrator);
+    o.insert(QStringLiteral("registrarPassword1"), c.registrarPassword1);
     SafeWriteOptions options;
     options.ownerOnly = true;
     return WriteFileSafely(LoginPath(programFolder), QJsonDocument(o).toJson(QJsonDocument::Indented), options, error);

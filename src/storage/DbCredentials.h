@@ -16,10 +16,14 @@ struct DbCredentials {
     QString user;
     QString password;
     QString serviceCode = QStringLiteral("2791804153729");  // Value_ServiceCode
+    QString registrarOperator = QStringLiteral("30");       // Value_FisRegOperator
+    QString registrarAdministrator = QStringLiteral("30");  // Value_FisRegAdministrator
+    QString registrarPassword1 = QStringLiteral("30");      // Value_FisRegPassword1
     bool operator==(const DbCredentials&) const = default;
 };
 
-// The values held by the settings (Edit_UserBD, Password_ParolBD, Value_ServiceCode).
+// The values held by the settings (Edit_UserBD, Password_ParolBD, Value_ServiceCode and the
+// registrars' passwords).
 DbCredentials CredentialsFromSettings(const Settings& s);
 void PutCredentials(Settings& s, const DbCredentials& c);
 
