@@ -428,7 +428,6 @@ inline constexpr int kTextPortBusy = kTextTableLines + 539;  // "Порт нед
 inline constexpr int kTextPaymentSystemEvent = kTextTableLines + 540;  // "Событие ПС"
 inline constexpr int kTextPaymentFailed = kTextTableLines + 541;  // "Оплата не прошла"
 inline constexpr int kTextDeviceError = kTextTableLines + 542;  // "Ошибка устройства"
-inline constexpr int kTextBillNumber = kTextTableLines + 543;  // "Счёт №"
 inline constexpr int kTextTableNumber = kTextTableLines + 544;  // "Столик №"
 inline constexpr int kTextGuestsCount = kTextTableLines + 545;  // "Кол. посетителей"
 
