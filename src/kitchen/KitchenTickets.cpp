@@ -316,6 +316,17 @@ std::vector<PlannedTicket> PlanOrderRefusal(const AListStol& slot, const std::ve
     return out;
 }
 
+DataSet PrintLinesDataSet(const PrintLines& lines)
+{
+    DataSet set;
+    set.fields = {QStringLiteral("nam_bludo"), QStringLiteral("porc_bludo"), QStringLiteral("edizm_bludo"),
+                  QStringLiteral("kol_bludo"), QStringLiteral("summa"),      QStringLiteral("cena"),
+                  QStringLiteral("modif")};
+    for (const AListZakPr& p : lines)
+        set.addRow({p.FIO, p.Porc, p.EdIzm, QuantityText(p.Kol), p.Sum, p.Dat, TicketModifText(p)});
+    return set;
+}
+
 QString TicketModifText(const AListZakPr& line)
 {
     QString out;
@@ -387,13 +398,7 @@ DocumentData TicketDocument(const PlannedTicket& ticket, const TicketPlace& plac
     // The built-in ticket's staff line is left out rather than printed as a lone ":".
     d.hide(QStringLiteral("Staff"), !staffShown);
 
-    DataSet set;
-    set.fields = {QStringLiteral("nam_bludo"), QStringLiteral("porc_bludo"), QStringLiteral("edizm_bludo"),
-                  QStringLiteral("kol_bludo"), QStringLiteral("summa"),      QStringLiteral("cena"),
-                  QStringLiteral("modif")};
-    for (const AListZakPr& p : ticket.lines)
-        set.addRow({p.FIO, p.Porc, p.EdIzm, QuantityText(p.Kol), p.Sum, p.Dat, TicketModifText(p)});
-    d.dataSets.insert(QStringLiteral("Chek"), set);
+    d.dataSets.insert(QStringLiteral("Chek"), PrintLinesDataSet(ticket.lines));
     return d;
 }
 

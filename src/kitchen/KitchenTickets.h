@@ -106,6 +106,9 @@ struct TicketPlace {
 // `now` is the shared clock's time (the server's on a server terminal).
 DocumentData TicketDocument(const PlannedTicket& ticket, const TicketPlace& place, const Settings& s, DateTime now);
 
+// The "Chek" data set of tickets and receipts over print lines.
+DataSet PrintLinesDataSet(const PrintLines& lines);
+
 // The "modif" field: the repeat mark, the note text, the modifier, each after a line break.
 QString TicketModifText(const AListZakPr& line);
 // "15 декабря 2026 года": two-digit day, the month in the genitive, the year, and the word for

@@ -119,13 +119,7 @@ Receipt BuildReceipt(const ReceiptInput& in, const Settings& s)
     d.setVariable(QStringLiteral("Prim_Stol"), in.table->Prim);
     d.hide(QStringLiteral("Footer1"), false);
 
-    DataSet set;
-    set.fields = {QStringLiteral("nam_bludo"), QStringLiteral("porc_bludo"), QStringLiteral("edizm_bludo"),
-                  QStringLiteral("kol_bludo"), QStringLiteral("summa"),      QStringLiteral("cena"),
-                  QStringLiteral("modif")};
-    for (const AListZakPr& p : r.lines)
-        set.addRow({p.FIO, p.Porc, p.EdIzm, QuantityText(p.Kol), p.Sum, p.Dat, TicketModifText(p)});
-    d.dataSets.insert(QStringLiteral("Chek"), set);
+    d.dataSets.insert(QStringLiteral("Chek"), PrintLinesDataSet(r.lines));
     return r;
 }
 

@@ -2,6 +2,7 @@
 // The one main window: a page stack with hidden tabs, switched by the mode toolbar. It owns the
 // workstation and forwards events to the subsystem code.
 
+#include "app/KitchenDesk.h"
 #include "app/Startup.h"
 #include "app/TypedNumber.h"
 #include "app/Workstation.h"
@@ -188,6 +189,9 @@ private:
     void sendOrderToKitchen();
     // "Печать Чека".
     void printBill();
+    // The kitchen tickets or the bill of the current order, with the header's pickers and the
+    // refresh stopped meanwhile.
+    void printOrderPaper(const char* name, const std::function<void(OrderPickers, std::function<void()>)>& work);
     void markQuickKeys();
     void showTableSlots();
     void placeScheme();

@@ -201,40 +201,17 @@ bool MainWindow::waiterScreenActive() const
     return ws_->WorkMode == WorkModeId::Waiter && currentPage() == Page::Waiter;
 }
 
-void MainWindow::sendOrderToKitchen()
+void MainWindow::printOrderPaper(const char* name, const std::function<void(OrderPickers, std::function<void()>)>& work)
 {
-    if (!waiterScreenActive() || !KitchenButtonVisible(ws_->settings))
-        return;
     OrderPickers pickers;
     pickers.staff = orderContext().pickedStaff;
     QComboBox* guests = waiter_->guestPicker();
     pickers.guests = guests->isVisible() ? guests->currentIndex() : -1;
-    // The refresh stays stopped while lines are marked; restarting it saves the order where the
-    // settings save automatically, so the sent quantities reach the database.
+    // The refresh stays stopped while the slot is marked; restarting it saves the order where the
+    // settings save automatically, so the marks reach the database.
     orders_->StopRefresh();
-    Guarded("SendOrderToKitchen", [&] {
-        DispatchSlot(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, [this] {
-            if (ws_->prompter().soundEnabled())
-                QApplication::beep();
-        });
-    });
-    orders_->RestartRefresh(true);
-    PaintTable(ws_->CurrentTable);
-    fillOrderList();
-    returnFocus();
-}
-
-void MainWindow::printBill()
-{
-    if (!waiterScreenActive() || !waiter_->button(RowButton::Chek)->isVisibleTo(waiter_))
-        return;
-    OrderPickers pickers;
-    pickers.staff = orderContext().pickedStaff;
-    QComboBox* guests = waiter_->guestPicker();
-    pickers.guests = guests->isVisible() ? guests->currentIndex() : -1;
-    orders_->StopRefresh();
-    Guarded("PrintBill", [&] {
-        PrintBill(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, [this] {
+    Guarded(name, [&] {
+        work(pickers, [this] {
             if (ws_->prompter().soundEnabled())
                 QApplication::beep();
         });
@@ -244,6 +221,24 @@ void MainWindow::printBill()
     showTableSlots();
     fillOrderList();
     returnFocus();
+}
+
+void MainWindow::sendOrderToKitchen()
+{
+    if (!waiterScreenActive() || !KitchenButtonVisible(ws_->settings))
+        return;
+    printOrderPaper("SendOrderToKitchen", [this](OrderPickers pickers, std::function<void()> beep) {
+        DispatchSlot(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, std::move(beep));
+    });
+}
+
+void MainWindow::printBill()
+{
+    if (!waiterScreenActive() || !waiter_->button(RowButton::Chek)->isVisibleTo(waiter_))
+        return;
+    printOrderPaper("PrintBill", [this](OrderPickers pickers, std::function<void()> beep) {
+        PrintBill(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, std::move(beep));
+    });
 }
 
 OrderEditContext MainWindow::orderContext()
