@@ -521,3 +521,56 @@ TEST(Station, SendPrintsTheTicketsDueAndTheDumpShowsWhatWasSent)
     const QString refused = a.value(QStringLiteral("notices")).toVariant().toStringList().join(QLatin1Char('\n'));
     EXPECT_TRUE(refused.contains(Tx(kTextRefusalNotPrinted).arg(QString()))) << refused.toStdString();
 }
+
+// "print-bill": a bill a check refuses takes no further bill number and is not printed, a printed
+// one keeps the order's number for reprints, and a bill no printer took is not shown as printed. Skipped without the test
+// print server (scripts/printer-up).
+TEST(Station, PrintBillKeepsTheNumberAndIsPrintedOnlyPastTheChecks)
+{
+    const QString queue = qEnvironmentVariable("TAVLO_TEST_PRINTER");
+    if (queue.isEmpty())
+        GTEST_SKIP() << "no test print queue (scripts/printer-up)";
+    StationFolder folder([&](Settings& s) {
+        s.setFlag(S::CheckBox_COb, true);
+        s.setText(S::Button_PrinterOb, queue);
+        s.setInteger(S::SpinEdit_KolCopChek, 1);
+        s.setFlag(S::Panel_IspDanBO, true);  // a staff member is required, and the order has none
+        s.setFlag(S::CheckBox_Klient, false);
+        s.setFlag(S::CheckBox_ParolPetChek, false);
+        s.setInteger(S::SpinEdit_NomCheta, 41);
+    });
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    Workstation& ws = st.workstation();
+    Ok(st, QStringLiteral("open 4 1"));
+    Ok(st, QStringLiteral("add 101 2"));
+    auto printed = [&] { return Orders(st)[0].toObject().value(QStringLiteral("printed")).toBool(); };
+    // The new order took the counter's next number.
+    EXPECT_EQ(ws.currentOrder().NChek, 42);
+
+    QJsonObject a = Json(st.Execute(QStringLiteral("print-bill")));
+    EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_TRUE(a.value(QStringLiteral("notices")).toVariant().toStringList().contains(Tx(kTextNameStaff)));
+    EXPECT_EQ(ws.currentOrder().NChek, 42);
+    EXPECT_EQ(ws.settings.integer(S::SpinEdit_NomCheta), 42);
+    EXPECT_FALSE(printed());
+
+    ws.settings.setFlag(S::Panel_IspDanBO, false);
+    a = Ok(st, QStringLiteral("print-bill"));
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("due")).toDouble(), 200);
+    EXPECT_EQ(ws.currentOrder().NChek, 42);
+    EXPECT_TRUE(printed());
+    // A reprint keeps the number; a change clears the printed mark.
+    Ok(st, QStringLiteral("print-bill"));
+    EXPECT_EQ(ws.currentOrder().NChek, 42);
+    EXPECT_EQ(ws.settings.integer(S::SpinEdit_NomCheta), 42);
+    Ok(st, QStringLiteral("add 102"));
+    EXPECT_FALSE(printed());
+
+    ws.settings.setText(S::Button_PrinterOb, QStringLiteral("TavloNoSuchQueue"));
+    a = Json(st.Execute(QStringLiteral("print-bill")));
+    EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_FALSE(printed());
+    const QString told = a.value(QStringLiteral("notices")).toVariant().toStringList().join(QLatin1Char('\n'));
+    EXPECT_TRUE(told.contains(QStringLiteral("TavloNoSuchQueue"))) << told.toStdString();
+}
