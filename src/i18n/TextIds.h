@@ -435,5 +435,13 @@ inline constexpr int kTextGuestsCount = kTextTableLines + 545;  // "Кол. по
 inline constexpr int kTextMailFailed = kTextTableLines + 576;  // "Отсутствует выход в интернет или не верны почтовые настройки"
 inline constexpr int kTextMailAutomatic = kTextTableLines + 577;  // "Рассылка создана и отправлена автоматически. Отвечать не нужно."
 
+// Payment: the payment dialog, the receipt question, closing the order (own texts 493..515,
+// 546..575, 578..595).
+
+// Cash journal: the cash page, deposits, withdrawals, the cash count (own texts 352..385,
+// 230..244, 456..475).
+
+// Day close: the close, its dialog, report, spreadsheet and mail (own texts 135..164, 193..214,
+// 392..415).
 
 }  // namespace tavlo
