@@ -218,6 +218,10 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
             RunSyncPass(ws);
         } else if (closed == CloseResult::Cancelled) {
             result.outcome = PayOutcome::Cancelled;
+        } else if (slot.PLStol != draft.slot.PLStol) {
+            // Another workstation changed the order meanwhile; its version is now on screen.
+            ws.prompter().ShowNotice(Tx(kTextOrderChangedElsewhere), true);
+            result.outcome = PayOutcome::NotClosed;
         } else {
             ws.prompter().ShowNotice(Tx(kTextPaymentNotClosed), true);
             result.outcome = PayOutcome::NotClosed;

@@ -628,6 +628,10 @@ QByteArray Station::run(const QString& rawLine)
         const int rounding = PriceRounding(ws.settings);
         if (card >= 0.01 && !ws.settings.flag(SettingId::CheckBox_IspSposOpl))
             Refuse(QStringLiteral("card payments need the choice of payment method (CheckBox_IspSposOpl)"));
+        // Without the dialog the program takes the whole amount in cash: CASH must cover it.
+        const double toPay = StartPayment(ws.currentOrder(), ws.settings, ws.SharedNow()).amountToPay;
+        if (!ws.settings.flag(SettingId::CheckBox_IspSposOpl) && RoundMoney(cash, rounding) + 0.005 < toPay)
+            Refuse(QStringLiteral("CASH and CARD do not cover the amount to pay (%1)").arg(MoneyText(toPay, rounding)));
         QString tenderError;
         PayHooks hooks;
         // The payment dialog, filled with the given amounts: the cash field, then the card field.

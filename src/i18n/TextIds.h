@@ -450,6 +450,7 @@ inline constexpr int kTextPaidElsewhere = kTextTableLines + 502;  // "Заказ
 inline constexpr int kTextPaymentNotClosed = kTextTableLines + 503;  // "Оплата не принята: сервер базы данных не ответил или заказ сейчас оплачивается на другой кассе."
 inline constexpr int kTextToPay = kTextTableLines + 504;  // "К оплате"
 inline constexpr int kTextCardPaymentReversed = kTextTableLines + 505;  // "Заказ не закрыт в базе данных: оплата картой отменена, сумма возвращена на карту."
+inline constexpr int kTextOrderChangedElsewhere = kTextTableLines + 546;  // "Заказ изменён на другой кассе и не оплачен: проверьте его и оплатите снова."
 inline constexpr int kTextCardReversalFailed = kTextTableLines + 506;  // "Возврат на карту не прошёл: верните гостю %1 другим способом."
 
 // Cash journal: the cash page, deposits, withdrawals, the cash count (own texts 352..385,

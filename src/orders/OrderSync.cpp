@@ -849,22 +849,31 @@ CloseResult CloseOrder(SyncContext& ctx, int table, int slot, CloseKind kind, co
         const std::optional<DateTime> expected =
             it != ctx.state.bases.end() && it->second.id == id ? std::optional(it->second.stamp) : std::nullopt;
         bool cancelled = false;
-        const bool closed = Guard(ctx, [&] {
-            FbTransaction tx(ctx.db, FbTransactionOptions::OrderSave());
-            const DateTime now = ctx.clock.SharedNow();
-            const std::optional<RowState> row = ReadRowState(ctx.db, id);
-            if (!row || !row->open)
-                return false;
-            if (!CloseOrderRow(ctx.db, id, expected, kind, now, std::max(now, row->stamp + kStampStep),
-                               payment ? &payment->amounts : nullptr))
-                return false;
-            if (payment && payment->beforeCommit && !payment->beforeCommit()) {
-                cancelled = true;
-                return false;  // the transaction rolls back as it goes out of scope
-            }
-            Commit(ctx, tx);
-            return true;
-        });
+        bool closed = false;
+        try {
+            closed = Guard(ctx, [&] {
+                FbTransaction tx(ctx.db, FbTransactionOptions::OrderSave());
+                const DateTime now = ctx.clock.SharedNow();
+                const std::optional<RowState> row = ReadRowState(ctx.db, id);
+                if (!row || !row->open)
+                    return false;
+                if (!CloseOrderRow(ctx.db, id, expected, kind, now, std::max(now, row->stamp + kStampStep),
+                                   payment ? &payment->amounts : nullptr))
+                    return false;
+                if (payment && payment->beforeCommit && !payment->beforeCommit()) {
+                    cancelled = true;
+                    return false;  // the transaction rolls back as it goes out of scope
+                }
+                Commit(ctx, tx);
+                return true;
+            });
+        } catch (const FbError&) {
+            // Another workstation's close of the same row won (an update conflict) or still holds
+            // it: the row's state below tells which.
+            if (cancelled)
+                return CloseResult::Cancelled;
+            closed = false;
+        }
         if (cancelled)
             return CloseResult::Cancelled;
         if (!closed) {

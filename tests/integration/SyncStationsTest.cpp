@@ -317,6 +317,61 @@ TEST_F(SyncStations, LateCommitIsPickedUpAndDoesNotBlockTheOther)
     CheckAgreement("late commit");
 }
 
+// A payment on one station closes the order where it is shared: the row gets DAT_OPL and the
+// amounts paid, its lines move to the archive, and the other station drops it.
+TEST_F(SyncStations, PaidOnOneLeavesTheOther)
+{
+    Start(true, true);
+    Ok(a, QStringLiteral("open 6 1"));
+    Ok(a, Dish(0, 2));
+    const int id = RowOf(6, 1);
+    ASSERT_GT(id, 0);
+    Ok(b, QStringLiteral("pass"));
+    ASSERT_EQ(Dump(b).count({6, 1}), 1u);
+    const double due = Ok(a, QStringLiteral("dump")).value(QStringLiteral("orders")).toArray()[0].toObject().value(
+        QStringLiteral("total")).toDouble();
+    // Without the choice of payment method the whole amount is cash, with no change.
+    const QJsonObject paid = Ok(a, QStringLiteral("pay %1").arg(due));
+    EXPECT_DOUBLE_EQ(paid.value(QStringLiteral("cash")).toDouble(), due);
+    EXPECT_GT(db->scalarDouble(QStringLiteral("select DAT_OPL from STOL where ID = %1").arg(id)), 40000);
+    EXPECT_DOUBLE_EQ(db->scalarDouble(QStringLiteral("select NAL from STOL where ID = %1").arg(id)), due);
+    EXPECT_DOUBLE_EQ(db->scalarDouble(QStringLiteral("select SDACHA from STOL where ID = %1").arg(id)), 0);
+    EXPECT_EQ(db->scalarInt(QStringLiteral("select count(*) from STOLBARH where ID_STOL = %1").arg(id)), 1);
+    EXPECT_EQ(db->scalarInt(QStringLiteral("select count(*) from STOLB where ID_STOL = %1").arg(id)), 0);
+    EXPECT_EQ(Dump(a).count({6, 1}), 0u);
+    Ok(b, QStringLiteral("pass"));
+    EXPECT_EQ(Dump(b).count({6, 1}), 0u) << "the paid order left the other station";
+    CheckAgreement("paid");
+}
+
+// Both stations pay the same order at once: the first holds the row while it commits, the second
+// is told and records nothing, so the money is taken once.
+TEST_F(SyncStations, PayingTheSameOrderOnBothTakesTheMoneyOnce)
+{
+    Start(true, true);
+    Ok(a, QStringLiteral("open 7 1"));
+    Ok(a, Dish(1));
+    const int id = RowOf(7, 1);
+    ASSERT_GT(id, 0);
+    Ok(b, QStringLiteral("pass"));
+    Ok(b, QStringLiteral("open 7 1"));
+    const double due = Ok(b, QStringLiteral("dump")).value(QStringLiteral("orders")).toArray()[0].toObject().value(
+        QStringLiteral("total")).toDouble();
+    Ok(a, QStringLiteral("hold-commit 3000"));
+    a.send(QStringLiteral("pay %1").arg(due));
+    QDeadlineTimer deadline(60000);
+    while (!RowLocked(*db, id))
+        ASSERT_FALSE(deadline.hasExpired()) << "A's payment never took the row";
+    const QJsonObject second = b.command(QStringLiteral("pay %1").arg(due));
+    EXPECT_FALSE(second.value(QStringLiteral("ok")).toBool(true)) << b.lastLine().constData();
+    EXPECT_TRUE(HasNotice(second, Tx(kTextPaidElsewhere))) << b.lastLine().constData();
+    const QJsonObject first = a.answer();
+    EXPECT_TRUE(first.value(QStringLiteral("ok")).toBool()) << a.lastLine().constData();
+    EXPECT_EQ(db->scalarInt(QStringLiteral("select count(*) from STOL where ID = %1 and DAT_OPL is not null").arg(id)), 1);
+    EXPECT_EQ(Dump(b).count({7, 1}), 0u);
+    CheckAgreement("paid once");
+}
+
 TEST_F(SyncStations, SkewedClockLosesNoChange)
 {
     Start(true, true);

@@ -2,6 +2,9 @@
 
 #include "receipts/Receipt.h"
 
+#include "documents/DocTestSupport.h"
+#include "documents/TemplateStore.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -146,4 +149,29 @@ TEST(Receipt, CardHolderDetailsOnlyWhenAllowed)
             << c.cardsOn << c.printDetails;
         EXPECT_EQ(Fixture::var(r, "TelDK").isEmpty(), !c.expected);
     }
+}
+
+// The printed bill as a guest reads it: the built-in receipt drawn to PDF and read back shows
+// the gross, the discount, the service charge, the advance and the amount to pay.
+TEST(Receipt, PrintedBillShowsDiscountServiceAndAdvance)
+{
+    Fixture f;
+    f.s.setFlag(S::CheckBox_NadbObsluz, true);
+    f.s.setInteger(S::RadioBox_Nadb, 1);
+    f.s.setNumber(S::SpinEdit_NadbObsluz, 10);
+    f.slot().PLStol = {Line("Борщ", 2, 250), Line("Хлеб", 1, 500)};
+    f.slot().Skidka = 10;
+    f.slot().Avans = 500;
+    f.slot().DAT_SOZD = 46000;
+    f.slot().NChek = 58;
+    const Receipt r = f.build();
+    const Template tpl = test::MustParse(BuiltInTemplateText(QString::fromLatin1(builtin::kReceipt)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
+    QString error;
+    ASSERT_TRUE(WritePdf(LayOut(tpl, r.data), pdf, &error)) << error.toStdString();
+    const QString text = test::PdfText(pdf);
+    for (const char* amount : {"1000.00", "100.00", "90.00", "500.00", "490.00", "Борщ", "58"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(amount))) << amount << "\n" << text.toStdString();
 }

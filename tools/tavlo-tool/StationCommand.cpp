@@ -96,7 +96,9 @@ int RunStation(const QStringList& args)
     return tool::kExitOk;
 }
 
+// A GUI application on the offscreen platform: the station lays out and prints tickets, bills and
+// receipts, which needs fonts.
 tool::ToolCommand station("station", "station --home DIR [--clock-offset SECONDS]  a headless workstation: commands on stdin, JSON answers",
-                          RunStation);
+                          RunStation, true);
 
 }  // namespace
