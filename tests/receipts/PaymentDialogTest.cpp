@@ -238,7 +238,9 @@ TEST(PaymentDialog, Screenshots)
         PaymentDialogSetup setup = DialogFor(12345.6, true, true);
         PaymentDialog d(setup, {}, &backdrop);
         d.setWindowFlags(Qt::Widget);
-        d.setPalette(QApplication::palette());
+        QPalette light = d.palette();
+        light.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        d.setPalette(light);
         d.setAutoFillBackground(true);
         d.adjustSize();
         d.move((screen.width() - d.width()) / 2, (screen.height() - d.height()) / 2);
