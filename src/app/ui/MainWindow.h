@@ -26,6 +26,7 @@ class QToolBar;
 
 namespace tavlo {
 
+enum class PaymentMethod : std::uint8_t;
 class AlertWindow;
 class HallSchemeView;
 class TablePropertiesPanel;
@@ -189,6 +190,8 @@ private:
     void sendOrderToKitchen();
     // "Печать Чека".
     void printBill();
+    // "Оплачено" (and Ctrl+Shift+O): the payment of the current order.
+    void payOrder();
     // The kitchen tickets or the bill of the current order, with the header's pickers and the
     // refresh stopped meanwhile.
     void printOrderPaper(const char* name, const std::function<void(OrderPickers, std::function<void()>)>& work);
@@ -243,6 +246,7 @@ private:
     QPushButton* ochistIstor_ = nullptr;
     std::function<bool(const QUrl&)> openUrl_;
     TypedNumberEntry typed_;
+    PaymentMethod lastPaymentMethod_{};  // the payment dialog starts on it: cash until card is chosen
 
     QTimer clockTimer_;         // Timer1: status-bar clock and polling, every second
     QTimer typedNumberTimer_;   // Timer2: ends a typed table or modifier number

@@ -5,6 +5,7 @@
 
 #include "app/BillDesk.h"
 #include "app/KitchenDesk.h"
+#include "app/PayDesk.h"
 #include "app/ui/ScreenOrderHost.h"
 #include "app/ui/WaiterPage.h"
 #include "catalogue/ui/MenuServices.h"
@@ -14,6 +15,7 @@
 #include "model/Settings.h"
 #include "orders/ui/OrderRowDelegate.h"
 #include "platform/Guarded.h"
+#include "receipts/ui/PaymentDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +68,8 @@ void MainWindow::buildOrderScreen()
     connect(waiter_->button(RowButton::ZakKuh), &QPushButton::clicked, this, [this] { sendOrderToKitchen(); });
     // "Печать Чека" (and Ctrl+Shift+C): the guest's bill of the current order.
     connect(waiter_->button(RowButton::Chek), &QPushButton::clicked, this, [this] { printBill(); });
+    // "Оплачено" (and Ctrl+Shift+O): the payment of the current order.
+    connect(waiter_->button(RowButton::Oplat), &QPushButton::clicked, this, [this] { payOrder(); });
     const WindowLink link = windowLink();
     orders_->setRefreshTimer(link.pauseSync, link.resumeSync);
     // "Постоянная скидка" of the menu asks on the same keypad or input box as the order's discount.
@@ -239,6 +243,38 @@ void MainWindow::printBill()
     printOrderPaper("PrintBill", [this](OrderPickers pickers, std::function<void()> beep) {
         PrintBill(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, std::move(beep));
     });
+}
+
+void MainWindow::payOrder()
+{
+    if (!waiterScreenActive() || !waiter_->button(RowButton::Oplat)->isVisibleTo(waiter_))
+        return;
+    bool paid = false;
+    printOrderPaper("PayOrder", [this, &paid](OrderPickers pickers, std::function<void()> beep) {
+        PayHooks hooks;
+        hooks.beep = std::move(beep);
+        hooks.choose = [this](const PaymentDraft& draft,
+                              const std::optional<PaymentChoice>& previous) -> std::optional<PaymentChoice> {
+            PaymentDialogSetup setup = PaymentDialogSetup::FromSettings(ws_->settings, draft.amountToPay);
+            setup.lastMethod = lastPaymentMethod_;
+            if (previous)
+                setup.previous = PaymentDialogResult{previous->tender, previous->fiscal, previous->contact};
+            auto allowIgnoreFiscal = [this] {
+                return ws_->CheckOperationPassword(ws_->GuardOf(GuardedOperation::IgnoreFiscal));
+            };
+            const std::optional<PaymentDialogResult> r =
+                PaymentDialog::Ask(setup, allowIgnoreFiscal, lastPaymentMethod_, this);
+            if (!r)
+                return std::nullopt;
+            return PaymentChoice{r->tender, r->fiscal, r->contact};
+        };
+        const PayResult r = PayOrder(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, *steps_, hooks);
+        paid = r.outcome == PayOutcome::Paid;
+    });
+    // The next guest starts from the first entry; the slot tabs, the table and the order list
+    // were redrawn above from the slot the payment made current.
+    if (paid && ws_->settings.flag(S::CheckBox_Klient) && waiter_->guestPicker()->count() > 0)
+        waiter_->guestPicker()->setCurrentIndex(0);
 }
 
 OrderEditContext MainWindow::orderContext()
