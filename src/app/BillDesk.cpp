@@ -32,6 +32,26 @@ Template ReceiptTemplate(Workstation& ws, bool delivery)
 
 }  // namespace
 
+ReceiptPrintResult PrintOnGuestPrinters(Workstation& ws, const DocumentData& data, bool delivery)
+{
+    ReceiptPrintResult result;
+    Settings& s = ws.settings;
+    const LaidOutDocument doc = LayOut(ReceiptTemplate(ws, delivery), data);
+    const int copies = static_cast<int>(std::max<std::int64_t>(1, s.integer(S::SpinEdit_KolCopChek)));
+    for (const auto& [flag, printer] : {std::pair{S::CheckBox_COb, S::Button_PrinterOb}, std::pair{S::CheckBox_COb2, S::Button_PrinterOb2}}) {
+        if (!s.flag(flag))
+            continue;
+        const QString queue = s.text(printer).trimmed().isEmpty() ? DefaultPrinterQueue() : s.text(printer).trimmed();
+        const PrintOutcome o = queue.isEmpty() ? PrintOutcome{false, QString(), Tx(kTextNoPrinterChosen)}
+                                               : PrintDocument(doc, queue, copies);
+        if (o.ok)
+            ++result.printed;
+        else
+            result.failures << Tx(kTextTicketPrinterFailed).arg(o.printer.isEmpty() ? Tx(kTextNoPrinterChosen) : o.printer, o.reason);
+    }
+    return result;
+}
+
 BillPrintResult PrintBill(Workstation& ws, int table, int slotIndex, OrderPickers pickers, std::function<void()> beep)
 {
     BillPrintResult result;
@@ -100,21 +120,9 @@ BillPrintResult PrintBill(Workstation& ws, int table, int slotIndex, OrderPicker
     in.serverMode = ws.serverMode();
     const Receipt receipt = BuildReceipt(in, s);
     result.toPay = receipt.toPay;
-    const LaidOutDocument doc = LayOut(ReceiptTemplate(ws, slot.ID_Dost != 0), receipt.data);
-    const int copies = static_cast<int>(std::max<std::int64_t>(1, s.integer(S::SpinEdit_KolCopChek)));
-    QStringList failures;
-    int printed = 0;
-    for (const auto& [flag, printer] : {std::pair{S::CheckBox_COb, S::Button_PrinterOb}, std::pair{S::CheckBox_COb2, S::Button_PrinterOb2}}) {
-        if (!s.flag(flag))
-            continue;
-        const QString queue = s.text(printer).trimmed().isEmpty() ? DefaultPrinterQueue() : s.text(printer).trimmed();
-        const PrintOutcome o = queue.isEmpty() ? PrintOutcome{false, QString(), Tx(kTextNoPrinterChosen)}
-                                               : PrintDocument(doc, queue, copies);
-        if (o.ok)
-            ++printed;
-        else
-            failures << Tx(kTextTicketPrinterFailed).arg(o.printer.isEmpty() ? Tx(kTextNoPrinterChosen) : o.printer, o.reason);
-    }
+    const ReceiptPrintResult run = PrintOnGuestPrinters(ws, receipt.data, slot.ID_Dost != 0);
+    const QStringList& failures = run.failures;
+    const int printed = run.printed;
     ws.log().Write(kLogCodeBillPrinted, true, receipt.toPay, Tx(kTextNumberSign) + QString::number(slot.NChek),
                    MoneyText(receipt.toPay, s));
     if (!failures.isEmpty())

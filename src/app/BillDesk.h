@@ -6,6 +6,9 @@
 #include "app/KitchenDesk.h"
 #include "app/Workstation.h"
 
+#include "documents/DocumentData.h"
+
+#include <QStringList>
 #include <functional>
 
 namespace tavlo {
@@ -23,6 +26,15 @@ struct BillPrintResult {
     BillPrintOutcome outcome = BillPrintOutcome::Nothing;
     double toPay = 0;
 };
+
+// A filled receipt document on the guest receipt printers in use (Button_PrinterOb,
+// Button_PrinterOb2), each with the configured copies, on the hall's or the delivery's receipt
+// template. Nothing is shown: the caller tells the user what failed.
+struct ReceiptPrintResult {
+    int printed = 0;       // printers that took it
+    QStringList failures;  // one text per printer that did not
+};
+ReceiptPrintResult PrintOnGuestPrinters(Workstation& ws, const DocumentData& data, bool delivery);
 
 // The bill of slot `slot` of `table`. The staff and guest checks come before the save and the bill
 // number, so a refused print consumes no number.
