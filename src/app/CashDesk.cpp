@@ -75,8 +75,9 @@ CashMoveResult Move(Workstation& ws, CashHost& host, bool deposit)
         host.askAmount ? host.askAmount(title, Tx(kTextSum) + QStringLiteral(": "), QStringLiteral("0")) : std::nullopt;
     if (!typed)
         return result;
-    // Unreadable text counts as nothing: it is refused as an amount of 0.
-    const double amount = RoundMoney(ParseAmount(*typed).value_or(0), s);
+    // The sign is kept: a negative amount is refused, not taken as its magnitude. Unreadable text
+    // counts as nothing and is refused as an amount of 0.
+    const double amount = RoundMoney(ParseNumber(*typed).value_or(0), s);
     result.amount = amount;
     bool accepted = amount > 0;
     if (accepted && !deposit) {

@@ -69,7 +69,8 @@ TEST(CashSlipPrint, DepositSlipReadsBack)
         },
         120000);
     ASSERT_FALSE(slip.isEmpty()) << "no slip came out of " << queue.toStdString();
-    EXPECT_TRUE(slip.contains(QStringLiteral("Внесение денег в кассу"))) << slip.toStdString();
+    // The caption wraps in its column on the 80 mm roll.
+    EXPECT_TRUE(slip.contains(QStringLiteral("Внесение денег в"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("512"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("Администратор"))) << slip.toStdString();
 }
