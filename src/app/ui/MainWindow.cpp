@@ -306,16 +306,21 @@ QWidget* MainWindow::buildWelcomePage()
 QWidget* MainWindow::buildCashPage()
 {
     auto* page = new QWidget;
-    auto* lay = new QVBoxLayout(page);
+    auto* lay = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
     reportLinks_ = new ReportLinksView(page);
-    lay->addWidget(reportLinks_);
+    left->addWidget(reportLinks_);
     ochistKass_ = new QPushButton(Tx(kTextClearCash), page);
     ochistKass_->setObjectName(QStringLiteral("Ochist_Kass"));
     ochistIstor_ = new QPushButton(Tx(kTextClearHistory), page);
     ochistIstor_->setObjectName(QStringLiteral("Ochist_Istor"));
-    lay->addWidget(ochistKass_, 0, Qt::AlignLeft);
-    lay->addWidget(ochistIstor_, 0, Qt::AlignLeft);
-    lay->addStretch(1);
+    left->addWidget(ochistKass_, 0, Qt::AlignLeft);
+    left->addWidget(ochistIstor_, 0, Qt::AlignLeft);
+    left->addStretch(1);
+    lay->addLayout(left, 1);
+    lay->addWidget(buildTillButtons(page), 0);
+    connect(ochistKass_, &QPushButton::clicked, this, [this] { clearCash(); });
+    connect(ochistIstor_, &QPushButton::clicked, this, [this] { clearHistory(); });
     return page;
 }
 
@@ -559,6 +564,7 @@ void MainWindow::ApplySettingsToWindow()
     // 6. clearing the till and the history only exists for local files.
     ochistKass_->setVisible(!server);
     ochistIstor_->setVisible(!server);
+    applyTillButtons();
     // Rows tall enough to hit with a finger, with or without grid lines.
     waiter_->orderList()->setStyleSheet(s.flag(S::CheckBox_IspGridLine)
                                           ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; padding: 6px 2px; }")

@@ -2,6 +2,7 @@
 // The one main window: a page stack with hidden tabs, switched by the mode toolbar. It owns the
 // workstation and forwards events to the subsystem code.
 
+#include "app/CashDesk.h"
 #include "app/KitchenDesk.h"
 #include "app/Startup.h"
 #include "app/TypedNumber.h"
@@ -125,6 +126,8 @@ public:
     WaiterPage* waiterPage() const { return waiter_; }
     MenuPanel* menuPanel() const { return menuPanel_; }
     SettingsPageView* settingsPage() const { return settings_; }
+    // The till's column of the cash page.
+    QWidget* tillButtons() const { return tillButtons_; }
     EstablishmentPanel* establishmentPanel() const { return establishments_; }
     AlertWindow* alertWindow() const { return alert_; }
     const TypedNumberEntry& typedEntry() const { return typed_; }
@@ -161,6 +164,16 @@ private:
     void buildUi();
     QWidget* buildWelcomePage();
     QWidget* buildCashPage();
+    // The till's column of the cash page (object name "TillButtons", a vertical layout: the day
+    // close adds its button below) and its commands (MainWindowCash.cpp).
+    QWidget* buildTillButtons(QWidget* page);
+    void applyTillButtons();
+    CashHost cashHost();
+    void depositCash();
+    void withdrawCash();
+    void countCash();
+    void clearCash();
+    void clearHistory();
     void buildActions();
     void setPage(Page p);
     void stopAllTimers();
@@ -241,6 +254,10 @@ private:
     ReportLinksView* reportLinks_ = nullptr;
     QPushButton* ochistKass_ = nullptr;
     QPushButton* ochistIstor_ = nullptr;
+    QWidget* tillButtons_ = nullptr;
+    QPushButton* vnesenDeneg_ = nullptr;  // Vnesen_DenegSredstv
+    QPushButton* izyatDeneg_ = nullptr;   // Izyat_DenegSredstv
+    QPushButton* podscKass_ = nullptr;    // Podsc_Kass
     std::function<bool(const QUrl&)> openUrl_;
     TypedNumberEntry typed_;
 
