@@ -4,7 +4,7 @@
 #include "support/Screenshots.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -60,7 +60,10 @@ TEST(CashPage, TillButtonsAtBothSizes)
         QApplication::processEvents();
         QWidget* column = f.w->tillButtons();
         ASSERT_TRUE(column);
-        EXPECT_TRUE(qobject_cast<QVBoxLayout*>(column->layout())) << "one more button goes below";
+        auto* grid = qobject_cast<QGridLayout*>(column->layout());
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->itemAtPosition(1, 1), nullptr) << "the cell beside the count is free for one more button";
+        EXPECT_EQ(f.w->width(), size.width()) << "the page does not widen the window";
         for (const char* name : {"Vnesen_DenegSredstv", "Izyat_DenegSredstv", "Podsc_Kass"}) {
             QPushButton* b = TillButton(*f.w, name);
             ASSERT_TRUE(b && b->isVisible()) << name;

@@ -306,19 +306,17 @@ QWidget* MainWindow::buildWelcomePage()
 QWidget* MainWindow::buildCashPage()
 {
     auto* page = new QWidget;
-    auto* lay = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
+    auto* lay = new QVBoxLayout(page);
     reportLinks_ = new ReportLinksView(page);
-    left->addWidget(reportLinks_);
+    lay->addWidget(reportLinks_);
+    lay->addWidget(buildTillButtons(page), 0, Qt::AlignLeft);
     ochistKass_ = new QPushButton(Tx(kTextClearCash), page);
     ochistKass_->setObjectName(QStringLiteral("Ochist_Kass"));
     ochistIstor_ = new QPushButton(Tx(kTextClearHistory), page);
     ochistIstor_->setObjectName(QStringLiteral("Ochist_Istor"));
-    left->addWidget(ochistKass_, 0, Qt::AlignLeft);
-    left->addWidget(ochistIstor_, 0, Qt::AlignLeft);
-    left->addStretch(1);
-    lay->addLayout(left, 1);
-    lay->addWidget(buildTillButtons(page), 0);
+    lay->addWidget(ochistKass_, 0, Qt::AlignLeft);
+    lay->addWidget(ochistIstor_, 0, Qt::AlignLeft);
+    lay->addStretch(1);
     connect(ochistKass_, &QPushButton::clicked, this, [this] { clearCash(); });
     connect(ochistIstor_, &QPushButton::clicked, this, [this] { clearHistory(); });
     return page;

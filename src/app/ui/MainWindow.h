@@ -126,7 +126,7 @@ public:
     WaiterPage* waiterPage() const { return waiter_; }
     MenuPanel* menuPanel() const { return menuPanel_; }
     SettingsPageView* settingsPage() const { return settings_; }
-    // The till's column of the cash page.
+    // The till's buttons of the cash page (a QGridLayout; row 1, column 1 is free).
     QWidget* tillButtons() const { return tillButtons_; }
     EstablishmentPanel* establishmentPanel() const { return establishments_; }
     AlertWindow* alertWindow() const { return alert_; }
@@ -164,8 +164,8 @@ private:
     void buildUi();
     QWidget* buildWelcomePage();
     QWidget* buildCashPage();
-    // The till's column of the cash page (object name "TillButtons", a vertical layout: the day
-    // close adds its button below) and its commands (MainWindowCash.cpp).
+    // The till's buttons of the cash page (object name "TillButtons", a two-column grid with the
+    // cell at row 1, column 1 left for the day close) and their commands (MainWindowCash.cpp).
     QWidget* buildTillButtons(QWidget* page);
     void applyTillButtons();
     CashHost cashHost();

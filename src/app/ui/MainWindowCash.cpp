@@ -12,7 +12,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
+
+#include <algorithm>
 
 namespace tavlo {
 
@@ -27,21 +29,25 @@ QWidget* MainWindow::buildTillButtons(QWidget* page)
 {
     tillButtons_ = new QWidget(page);
     tillButtons_->setObjectName(QStringLiteral("TillButtons"));
-    auto* column = new QVBoxLayout(tillButtons_);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto add = [&](int caption, int hint, const char* name) {
+    auto* grid = new QGridLayout(tillButtons_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto add = [&](int caption, int hint, const char* name, int row, int column) {
         auto* b = new QPushButton(Tx(caption), tillButtons_);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(Tx(hint));
         b->setMinimumHeight(kTillButtonHeight);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        column->addWidget(b);
+        grid->addWidget(b, row, column);
         return b;
     };
-    vnesenDeneg_ = add(kTextDepositButton, kTextDepositCaption, "Vnesen_DenegSredstv");
-    izyatDeneg_ = add(kTextWithdrawalButton, kTextKeypadWithdrawal, "Izyat_DenegSredstv");
-    podscKass_ = add(kTextCashCountButton, kTextCashTitle, "Podsc_Kass");
-    column->addStretch(1);
+    vnesenDeneg_ = add(kTextDepositButton, kTextDepositCaption, "Vnesen_DenegSredstv", 0, 0);
+    izyatDeneg_ = add(kTextWithdrawalButton, kTextKeypadWithdrawal, "Izyat_DenegSredstv", 0, 1);
+    podscKass_ = add(kTextCashCountButton, kTextCashTitle, "Podsc_Kass", 1, 0);
+    // Both columns as wide as the widest caption, so a button added at (1, 1) lines up.
+    grid->setColumnMinimumWidth(0, std::max(vnesenDeneg_->sizeHint().width(), izyatDeneg_->sizeHint().width()) + 24);
+    grid->setColumnMinimumWidth(1, std::max(vnesenDeneg_->sizeHint().width(), izyatDeneg_->sizeHint().width()) + 24);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     connect(vnesenDeneg_, &QPushButton::clicked, this, [this] { depositCash(); });
     connect(izyatDeneg_, &QPushButton::clicked, this, [this] { withdrawCash(); });
     connect(podscKass_, &QPushButton::clicked, this, [this] { countCash(); });
