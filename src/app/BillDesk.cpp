@@ -13,10 +13,9 @@
 namespace tavlo {
 
 namespace {
-
 using S = SettingId;
+}  // namespace
 
-// The receipt template: the hall's or the delivery's file (dropped when it is gone), else built in.
 Template ReceiptTemplate(Workstation& ws, bool delivery)
 {
     const S setting = delivery ? S::EditF_Dost : S::EditF_Kl;
@@ -30,13 +29,10 @@ Template ReceiptTemplate(Workstation& ws, bool delivery)
     return ChooseTemplate(ws.programFolder(), ws.settings.text(setting), QString::fromLatin1(builtIn)).tpl;
 }
 
-}  // namespace
-
-ReceiptPrintResult PrintOnGuestPrinters(Workstation& ws, const DocumentData& data, bool delivery)
+GuestPrintResult PrintOnGuestPrinters(Workstation& ws, const LaidOutDocument& doc)
 {
-    ReceiptPrintResult result;
-    Settings& s = ws.settings;
-    const LaidOutDocument doc = LayOut(ReceiptTemplate(ws, delivery), data);
+    const Settings& s = ws.settings;
+    GuestPrintResult r;
     const int copies = static_cast<int>(std::max<std::int64_t>(1, s.integer(S::SpinEdit_KolCopChek)));
     for (const auto& [flag, printer] : {std::pair{S::CheckBox_COb, S::Button_PrinterOb}, std::pair{S::CheckBox_COb2, S::Button_PrinterOb2}}) {
         if (!s.flag(flag))
@@ -45,11 +41,13 @@ ReceiptPrintResult PrintOnGuestPrinters(Workstation& ws, const DocumentData& dat
         const PrintOutcome o = queue.isEmpty() ? PrintOutcome{false, QString(), Tx(kTextNoPrinterChosen)}
                                                : PrintDocument(doc, queue, copies);
         if (o.ok)
-            ++result.printed;
+            ++r.printed;
         else
-            result.failures << Tx(kTextTicketPrinterFailed).arg(o.printer.isEmpty() ? Tx(kTextNoPrinterChosen) : o.printer, o.reason);
+            r.failures << Tx(kTextTicketPrinterFailed).arg(o.printer.isEmpty() ? Tx(kTextNoPrinterChosen) : o.printer, o.reason);
     }
-    return result;
+    if (!r.failures.isEmpty())
+        ws.prompter().ShowNotice(Tx(kTextBillNotPrinted).arg(r.failures.join(QLatin1Char('\n'))), true);
+    return r;
 }
 
 BillPrintResult PrintBill(Workstation& ws, int table, int slotIndex, OrderPickers pickers, std::function<void()> beep)
@@ -120,15 +118,12 @@ BillPrintResult PrintBill(Workstation& ws, int table, int slotIndex, OrderPicker
     in.serverMode = ws.serverMode();
     const Receipt receipt = BuildReceipt(in, s);
     result.toPay = receipt.toPay;
-    const ReceiptPrintResult run = PrintOnGuestPrinters(ws, receipt.data, slot.ID_Dost != 0);
-    const QStringList& failures = run.failures;
-    const int printed = run.printed;
+    const LaidOutDocument doc = LayOut(ReceiptTemplate(ws, slot.ID_Dost != 0), receipt.data);
+    const GuestPrintResult printed = PrintOnGuestPrinters(ws, doc);
     ws.log().Write(kLogCodeBillPrinted, true, receipt.toPay, Tx(kTextNumberSign) + QString::number(slot.NChek),
                    MoneyText(receipt.toPay, s));
-    if (!failures.isEmpty())
-        ws.prompter().ShowNotice(Tx(kTextBillNotPrinted).arg(failures.join(QLatin1Char('\n'))), true);
     // A bill no printer took is not a printed bill: payment will ask for one again.
-    if (printed == 0) {
+    if (printed.printed == 0) {
         result.outcome = BillPrintOutcome::NotPrinted;
         return result;
     }

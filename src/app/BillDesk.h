@@ -5,10 +5,11 @@
 
 #include "app/KitchenDesk.h"
 #include "app/Workstation.h"
-
-#include "documents/DocumentData.h"
+#include "documents/Layout.h"
+#include "documents/Template.h"
 
 #include <QStringList>
+
 #include <functional>
 
 namespace tavlo {
@@ -27,14 +28,17 @@ struct BillPrintResult {
     double toPay = 0;
 };
 
-// A filled receipt document on the guest receipt printers in use (Button_PrinterOb,
-// Button_PrinterOb2), each with the configured copies, on the hall's or the delivery's receipt
-// template. Nothing is shown: the caller tells the user what failed.
-struct ReceiptPrintResult {
-    int printed = 0;       // printers that took it
-    QStringList failures;  // one text per printer that did not
+// The guest receipt template: the hall's or the delivery's file (the setting is dropped when its
+// file is gone), else the built-in one.
+Template ReceiptTemplate(Workstation& ws, bool delivery);
+
+// A receipt on the guest receipt printers (CheckBox_COb / CheckBox_COb2) with the configured
+// copies; the waiter is told which printer did not take it and why.
+struct GuestPrintResult {
+    int printed = 0;  // printers that took it
+    QStringList failures;
 };
-ReceiptPrintResult PrintOnGuestPrinters(Workstation& ws, const DocumentData& data, bool delivery);
+GuestPrintResult PrintOnGuestPrinters(Workstation& ws, const LaidOutDocument& doc);
 
 // The bill of slot `slot` of `table`. The staff and guest checks come before the save and the bill
 // number, so a refused print consumes no number.

@@ -148,9 +148,8 @@ std::optional<AListKas> AddCashMovement(Workstation& ws, StartupSteps& steps, co
 void PrintCashMovementReceipt(Workstation& ws, const AListKas& record)
 {
     const CashMovementSlip slip = BuildCashMovementSlip(record, ws.settings, ws.SharedNow());
-    const ReceiptPrintResult run = PrintOnGuestPrinters(ws, slip.data, false);
-    if (!run.failures.isEmpty())
-        ws.prompter().ShowNotice(run.failures.join(QLatin1Char('\n')), true);
+    // Printed as a receipt; a printer that did not take it is named to the user there.
+    PrintOnGuestPrinters(ws, LayOut(ReceiptTemplate(ws, false), slip.data));
 }
 
 CashMoveResult Deposit(Workstation& ws, CashHost& host) { return Move(ws, host, true); }
