@@ -1,6 +1,7 @@
 #include "app/Station.h"
 
 #include "app/BillDesk.h"
+#include "app/CashDesk.h"
 #include "app/KitchenDesk.h"
 #include "app/OrderDesk.h"
 #include "app/PayDesk.h"
@@ -288,8 +289,8 @@ double Quantity(double v) { return std::round(v * 1000.0) / 1000.0; }
 const std::set<QString>& NotBuiltCommands()
 {
     static const std::set<QString> names{
-        QStringLiteral("move"),       QStringLiteral("cash-in"),
-        QStringLiteral("cash-out"),   QStringLiteral("close-day"),
+        QStringLiteral("move"),
+        QStringLiteral("close-day"),
     };
     return names;
 }
@@ -617,6 +618,33 @@ QByteArray Station::run(const QString& rawLine)
         case BillPrintOutcome::NotPrinted:
             Refuse(QStringLiteral("no printer took the bill"));
         }
+    } else if (cmd == QLatin1String("cash-in") || cmd == QLatin1String("cash-out")) {
+        need(1, 1);
+        const bool deposit = cmd == QLatin1String("cash-in");
+        // The amount as typed into the amount prompt; the till's own rules judge it.
+        CashHost host{*steps_, [&](const QString& title, const QString& prompt, const QString&) {
+                          prompter_->note(title + QLatin1Char(' ') + prompt);
+                          return std::optional<QString>(args[0]);
+                      }, {}, {}};
+        const CashMoveResult r = deposit ? Deposit(ws, host) : Withdraw(ws, host);
+        switch (r.outcome) {
+        case CashMoveOutcome::Recorded:
+            break;
+        case CashMoveOutcome::Cancelled:
+            declined(QStringLiteral("cancelled"));
+        case CashMoveOutcome::Refused:
+            Refuse(QStringLiteral("password refused"));
+        case CashMoveOutcome::BadAmount:
+            Refuse(deposit ? QStringLiteral("the amount must be above 0")
+                           : QStringLiteral("the amount must be above 0 and not above the cash in the till"));
+        case CashMoveOutcome::NotStored:
+            Refuse(QStringLiteral("the database server did not answer"));
+        }
+        answer[QStringLiteral("amount")] = Money(r.amount);
+        if (r.deviceFailed)
+            answer[QStringLiteral("registrar")] = QStringLiteral("failed");
+        if (const std::optional<CashSums> till = TillTotals(ws))
+            answer[QStringLiteral("cash")] = Money(till->cash);
     } else if (cmd == QLatin1String("pay")) {
         need(1, 2);
         const double cash = DecimalNumber(args[0], "CASH");

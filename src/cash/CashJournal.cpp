@@ -47,6 +47,11 @@ CashSums CashTotals(const std::vector<AListKas>& journal, const CashPeriod& peri
     return s;
 }
 
+CashSums CashTotals(const TillRows& rows, int rounding)
+{
+    return CashTotals(rows.records, CashPeriod{rows.lastClose, false}, rounding);
+}
+
 AListKas MakeCashMovement(const QString& caption, double signedAmount, DateTime when)
 {
     AListKas r;

@@ -4,6 +4,7 @@
 
 #include "model/Cash.h"
 #include "platform/Clock.h"
+#include "storage/CashMovementTable.h"
 
 #include <QString>
 #include <vector>
@@ -35,6 +36,9 @@ struct CashSums {
 // The sums of the journal records after the period start, each addition rounded by the price
 // rounding mode. Records dated after the period's `now` count too: the till holds them.
 CashSums CashTotals(const std::vector<AListKas>& journal, const CashPeriod& period, int rounding);
+
+// The till of a server terminal, from its database rows: every record after the last close.
+CashSums CashTotals(const TillRows& rows, int rounding);
 
 // A cash movement record: table -1, the signed amount (positive a deposit, negative a withdrawal)
 // in Nalich, Summa and Sum_Itg, one line named `caption` of that price.

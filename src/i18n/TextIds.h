@@ -455,6 +455,25 @@ inline constexpr int kTextCardReversalFailed = kTextTableLines + 506;  // "Во�
 
 // Cash journal: the cash page, deposits, withdrawals, the cash count (own texts 352..385,
 // 230..244, 456..475).
+inline constexpr int kTextDepositCaption = kTextTableLines + 352;  // "Внесение денег в кассу"
+inline constexpr int kTextDepositQuestion = kTextTableLines + 353;  // "Вы уверены, что хотите внести денежные средства в кассу"
+inline constexpr int kTextWithdrawalQuestion = kTextTableLines + 354;  // "Вы уверены, что хотите изъять денежные средства из кассы"
+inline constexpr int kTextQuestionEnd = kTextTableLines + 355;  // " ?"
+inline constexpr int kTextBadDepositAmount = kTextTableLines + 356;  // "Неверно указана сумма внесения"
+inline constexpr int kTextBadWithdrawalAmount = kTextTableLines + 357;  // "Неверно указана сумма изъятия"
+inline constexpr int kTextCashIs = kTextTableLines + 358;  // "Касса составляет"
+inline constexpr int kTextCashPart = kTextTableLines + 359;  // "Наличные"
+inline constexpr int kTextPrepaymentBonus = kTextTableLines + 360;  // "Аванс / Бонус"
+inline constexpr int kTextCashTitle = kTextTableLines + 361;  // "Касса"
+inline constexpr int kTextClearCashQuestion = kTextTableLines + 362;  // "Вы хотите очистить кассу?"
+inline constexpr int kTextClearHistoryQuestion = kTextTableLines + 363;  // "Вы хотите очистить историю заказов?"
+inline constexpr int kTextAdministrator = kTextTableLines + 364;  // "Администратор"
+inline constexpr int kTextDepositButton = kTextTableLines + 365;  // " Внесение денежных средств в кассу "
+inline constexpr int kTextWithdrawalButton = kTextTableLines + 366;  // " Изъятие денежных средств из кассы "
+inline constexpr int kTextCashCountButton = kTextTableLines + 367;  // " Подсчитать кассу "
+inline constexpr int kTextCashMoveNotStored = kTextTableLines + 368;  // "Внесение или изъятие не записано: сервер базы данных не ответил"
+inline constexpr int kTextCashNotCounted = kTextTableLines + 369;  // "Касса не подсчитана: сервер базы данных не ответил"
+// "Изъятие денег из кассы": kTextKeypadWithdrawal; "Сумма": kTextSum.
 
 // Day close: the close, its dialog, report, spreadsheet and mail (own texts 135..164, 193..214,
 // 392..415).

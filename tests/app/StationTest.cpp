@@ -579,3 +579,54 @@ TEST(Station, PrintBillKeepsTheNumberAndIsPrintedOnlyPastTheChecks)
     const QString told = a.value(QStringLiteral("notices")).toVariant().toStringList().join(QLatin1Char('\n'));
     EXPECT_TRUE(told.contains(QStringLiteral("TavloNoSuchQueue"))) << told.toStdString();
 }
+
+namespace {
+
+// Deposits and withdrawals: the answer carries the till's cash after it; a withdrawal of exactly
+// that cash is taken, one unit more is refused with nothing recorded.
+TEST(Station, CashInAndOutKeepTheTillsCash)
+{
+    StationFolder folder([](Settings& s) {
+        s.setFlag(S::CheckBox_COb, false);
+        s.setFlag(S::CheckBox_COb2, false);
+    });
+    {
+        Station st(folder.path(), 0);
+        ASSERT_EQ(st.Start(), Station::StartResult::Started);
+        EXPECT_EQ(Ok(st, QStringLiteral("cash-in 500")).value(QStringLiteral("cash")).toDouble(), 500);
+        EXPECT_EQ(Ok(st, QStringLiteral("cash-in 250,5")).value(QStringLiteral("cash")).toDouble(), 750.5);
+        const struct {
+            const char* line;
+            const char* error;
+        } refused[] = {
+            {"cash-out 750.51", "not above the cash in the till"},
+            {"cash-in 0", "above 0"},
+            {"cash-in -5", "above 0"},
+            {"cash-in abc", "above 0"},
+            {"cash-out 0", "above 0"},
+            {"cash-in", "missing argument"},
+            {"cash-out 1 2", "too many arguments"},
+        };
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.line);
+            const QJsonObject a = Json(st.Execute(QString::fromUtf8(c.line)));
+            EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+            EXPECT_TRUE(a.value(QStringLiteral("error")).toString().contains(QLatin1String(c.error)))
+                << qPrintable(a.value(QStringLiteral("error")).toString());
+        }
+        EXPECT_EQ(st.workstation().cashJournal.size(), 2u) << "a refused amount records nothing";
+        const QJsonObject out = Ok(st, QStringLiteral("cash-out 750.5"));
+        EXPECT_EQ(out.value(QStringLiteral("cash")).toDouble(), 0);
+        EXPECT_EQ(out.value(QStringLiteral("amount")).toDouble(), 750.5);
+        ASSERT_EQ(st.workstation().cashJournal.size(), 3u);
+        EXPECT_EQ(st.workstation().cashJournal.back().Sum_Itg, -750.5);
+        EXPECT_FALSE(Json(st.Execute(QStringLiteral("cash-out 0.01"))).value(QStringLiteral("ok")).toBool(true));
+    }
+    // The journal is in the hall file: the next run counts the same till.
+    Station again(folder.path(), 0);
+    ASSERT_EQ(again.Start(), Station::StartResult::Started);
+    EXPECT_EQ(again.workstation().cashJournal.size(), 3u);
+    EXPECT_EQ(Ok(again, QStringLiteral("cash-in 1")).value(QStringLiteral("cash")).toDouble(), 1);
+}
+
+}  // namespace

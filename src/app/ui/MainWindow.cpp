@@ -309,6 +309,7 @@ QWidget* MainWindow::buildCashPage()
     auto* lay = new QVBoxLayout(page);
     reportLinks_ = new ReportLinksView(page);
     lay->addWidget(reportLinks_);
+    lay->addWidget(buildTillButtons(page), 0, Qt::AlignLeft);
     ochistKass_ = new QPushButton(Tx(kTextClearCash), page);
     ochistKass_->setObjectName(QStringLiteral("Ochist_Kass"));
     ochistIstor_ = new QPushButton(Tx(kTextClearHistory), page);
@@ -316,6 +317,8 @@ QWidget* MainWindow::buildCashPage()
     lay->addWidget(ochistKass_, 0, Qt::AlignLeft);
     lay->addWidget(ochistIstor_, 0, Qt::AlignLeft);
     lay->addStretch(1);
+    connect(ochistKass_, &QPushButton::clicked, this, [this] { clearCash(); });
+    connect(ochistIstor_, &QPushButton::clicked, this, [this] { clearHistory(); });
     return page;
 }
 
@@ -559,6 +562,7 @@ void MainWindow::ApplySettingsToWindow()
     // 6. clearing the till and the history only exists for local files.
     ochistKass_->setVisible(!server);
     ochistIstor_->setVisible(!server);
+    applyTillButtons();
     // Rows tall enough to hit with a finger, with or without grid lines.
     waiter_->orderList()->setStyleSheet(s.flag(S::CheckBox_IspGridLine)
                                           ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; padding: 6px 2px; }")

@@ -2,6 +2,7 @@
 // The one main window: a page stack with hidden tabs, switched by the mode toolbar. It owns the
 // workstation and forwards events to the subsystem code.
 
+#include "app/CashDesk.h"
 #include "app/KitchenDesk.h"
 #include "app/Startup.h"
 #include "app/TypedNumber.h"
@@ -126,6 +127,8 @@ public:
     WaiterPage* waiterPage() const { return waiter_; }
     MenuPanel* menuPanel() const { return menuPanel_; }
     SettingsPageView* settingsPage() const { return settings_; }
+    // The till's buttons of the cash page (a QGridLayout; row 1, column 1 is free).
+    QWidget* tillButtons() const { return tillButtons_; }
     EstablishmentPanel* establishmentPanel() const { return establishments_; }
     AlertWindow* alertWindow() const { return alert_; }
     const TypedNumberEntry& typedEntry() const { return typed_; }
@@ -162,6 +165,16 @@ private:
     void buildUi();
     QWidget* buildWelcomePage();
     QWidget* buildCashPage();
+    // The till's buttons of the cash page (object name "TillButtons", a two-column grid with the
+    // cell at row 1, column 1 left for the day close) and their commands (MainWindowCash.cpp).
+    QWidget* buildTillButtons(QWidget* page);
+    void applyTillButtons();
+    CashHost cashHost();
+    void depositCash();
+    void withdrawCash();
+    void countCash();
+    void clearCash();
+    void clearHistory();
     void buildActions();
     void setPage(Page p);
     void stopAllTimers();
@@ -244,6 +257,10 @@ private:
     ReportLinksView* reportLinks_ = nullptr;
     QPushButton* ochistKass_ = nullptr;
     QPushButton* ochistIstor_ = nullptr;
+    QWidget* tillButtons_ = nullptr;
+    QPushButton* vnesenDeneg_ = nullptr;  // Vnesen_DenegSredstv
+    QPushButton* izyatDeneg_ = nullptr;   // Izyat_DenegSredstv
+    QPushButton* podscKass_ = nullptr;    // Podsc_Kass
     std::function<bool(const QUrl&)> openUrl_;
     TypedNumberEntry typed_;
     PaymentMethod lastPaymentMethod_{};  // the payment dialog starts on it: cash until card is chosen
