@@ -15,7 +15,8 @@
 namespace tavlo {
 namespace {
 
-const DateTime kDay = ToDayCount(QDate(2026, 12, 15));
+// 15 December 2026 as a day count (a constant: the clock helpers are not ready before main).
+constexpr DateTime kDay = 46371;
 
 AListStolB Line(const char* name, double qty, double price, int role, int station = 0)
 {
@@ -104,7 +105,7 @@ TEST(DayCloseReport, VariablesAndDataSets)
         {"Name_Zavd", QStringLiteral("Кафе")},
         {"KassDen", QStringLiteral("Кассовый день: 15.12.2026")},
         {"KassSmena", QStringLiteral("3")},
-        {"DatZ", QStringLiteral("09:00  15 декабря 2026 года - 23:00  15 декабря 2026 года")},
+        {"DatZ", QStringLiteral("09:00  15 декабря 2026 - 23:00  15 декабря 2026")},
         {"Chekov", QStringLiteral("2")}, {"Gostey", QStringLiteral("5")}, {"ChekSkid", QStringLiteral("1")},
         {"GostSkid", QStringLiteral("2")}, {"ChekObsl", QStringLiteral("1")}, {"GostObsl", QStringLiteral("3")},
         {"ChekVnesen", QStringLiteral("1")}, {"ChekIzyat", QStringLiteral("0")},

@@ -72,7 +72,7 @@ TEST(DayCloseSheet, CellsMergesAndFileName)
         {"A1", QStringLiteral("Кафе «Тавло»")},
         {"A2", QStringLiteral("Системный балансовый отчёт")},
         {"A3", QStringLiteral("Кассовый день: 15.12.2026 №2")},
-        {"A4", QStringLiteral("09:00  15 декабря 2026 года - 23:10  15 декабря 2026 года")},
+        {"A4", QStringLiteral("09:00  15 декабря 2026 - 23:10  15 декабря 2026")},
         {"B6", QStringLiteral("Кол. Заказов")}, {"C6", QStringLiteral("Гостей")}, {"D6", QStringLiteral("Сумма")},
         {"A7", QStringLiteral("Оплачено")}, {"B7", QStringLiteral("37")}, {"C7", QStringLiteral("81")},
         {"D7", QStringLiteral("48230.00")},

@@ -10,7 +10,8 @@
 namespace tavlo {
 namespace {
 
-const DateTime kDay = ToDayCount(QDate(2026, 12, 15));
+// 15 December 2026 as a day count (a constant: the clock helpers are not ready before main).
+constexpr DateTime kDay = 46371;
 
 DateTime At(int hour, int minute = 0, int dayOffset = 0)
 {

@@ -1,29 +1,30 @@
 #include "XlsxReader.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QXmlStreamReader>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 
 namespace tavlo::test {
 
 namespace {
-QByteArray Member(QuaZip& zip, const QString& name)
+// One member of the archive, unpacked by the system's unzip (QuaZip cannot share a process with
+// the library that wrote the file: both bring their own minizip under the same symbol names).
+QByteArray Member(const QString& zip, const QString& name)
 {
-    if (!zip.setCurrentFile(name))
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, name});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    return p.readAllStandardOutput();
 }
 }  // namespace
 
 XlsxSheet ReadXlsx(const QString& path)
 {
     XlsxSheet out;
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip))
+    if (!QFile::exists(path))
         return out;
+    const QString& zip = path;
     QStringList shared;
     {
         QXmlStreamReader x(Member(zip, QStringLiteral("xl/sharedStrings.xml")));

@@ -1,6 +1,6 @@
 #pragma once
 // Reads an .xlsx back for the tests: the first sheet's cells as texts (shared strings resolved,
-// numbers as written), its merged ranges and the fonts' sizes of cells, with QuaZip and
+// numbers as written), its merged ranges, the cells' font sizes and the page margins, parsed with
 // QXmlStreamReader, independent of the library that wrote it.
 #include <QMap>
 #include <QString>
