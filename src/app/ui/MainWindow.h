@@ -24,6 +24,9 @@ class QPushButton;
 class QStackedWidget;
 class QToolBar;
 
+class QComboBox;
+class QDateEdit;
+
 namespace tavlo {
 
 class AlertWindow;
@@ -241,6 +244,14 @@ private:
     ReportLinksView* reportLinks_ = nullptr;
     QPushButton* ochistKass_ = nullptr;
     QPushButton* ochistIstor_ = nullptr;
+    // The day close: "Закрытие кассового дня", "Показать" of an earlier close, the Z report again.
+    QPushButton* zakritKassa_ = nullptr;
+    QDateEdit* dateEditPokZD_ = nullptr;
+    QComboBox* comboSmena_ = nullptr;
+    QPushButton* repeatZ_ = nullptr;
+    QWidget* buildDayCloseRow(QWidget* page);
+    void CloseCashDay();
+    void ShowEarlierDayClose();
     std::function<bool(const QUrl&)> openUrl_;
     TypedNumberEntry typed_;
 
