@@ -72,10 +72,11 @@ TEST(DayCloseDialogWidget, Screenshots)
     for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         QWidget screen;
         screen.resize(size);
-        screen.setStyleSheet(QStringLiteral("background: #35404a;"));
+        screen.setObjectName(QStringLiteral("screen"));
+        screen.setStyleSheet(QStringLiteral("QWidget#screen { background: #35404a; }"));
         auto* d = new DayCloseDialog(kDay, {}, prompter, &screen);
         d->setWindowFlags(Qt::Widget);
-        d->setStyleSheet(QStringLiteral("background: palette(window);"));
+        d->setAutoFillBackground(true);
         d->nameEdit()->setText(QStringLiteral("Анна Смирнова"));
         d->adjustSize();
         d->move((size.width() - d->width()) / 2, (size.height() - d->height()) / 2);

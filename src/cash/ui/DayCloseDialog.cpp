@@ -26,9 +26,8 @@ DayCloseDialog::DayCloseDialog(std::int32_t cashDay, Check check, Prompter& prom
 {
     setObjectName(QStringLiteral("TAForm13"));
     setWindowTitle(Tx(kTextCashCloseBar) + QLatin1Char(' '));
-    QFont f = font();
-    f.setPointSize(kTouchFont);
-    setFont(f);
+    // Through the style sheet, so that a skin's sheet on the window does not shrink it again.
+    setStyleSheet(QStringLiteral("QLabel, QLineEdit, QDateEdit, QComboBox, QPushButton { font-size: %1pt; }").arg(kTouchFont));
 
     auto* nameLabel = new QLabel(Tx(kTextCloserLabel), this);
     name_ = new QLineEdit(this);
