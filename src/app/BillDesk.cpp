@@ -13,10 +13,9 @@
 namespace tavlo {
 
 namespace {
-
 using S = SettingId;
+}  // namespace
 
-// The receipt template: the hall's or the delivery's file (dropped when it is gone), else built in.
 Template ReceiptTemplate(Workstation& ws, bool delivery)
 {
     const S setting = delivery ? S::EditF_Dost : S::EditF_Kl;
@@ -30,7 +29,26 @@ Template ReceiptTemplate(Workstation& ws, bool delivery)
     return ChooseTemplate(ws.programFolder(), ws.settings.text(setting), QString::fromLatin1(builtIn)).tpl;
 }
 
-}  // namespace
+GuestPrintResult PrintOnGuestPrinters(Workstation& ws, const LaidOutDocument& doc)
+{
+    const Settings& s = ws.settings;
+    GuestPrintResult r;
+    const int copies = static_cast<int>(std::max<std::int64_t>(1, s.integer(S::SpinEdit_KolCopChek)));
+    for (const auto& [flag, printer] : {std::pair{S::CheckBox_COb, S::Button_PrinterOb}, std::pair{S::CheckBox_COb2, S::Button_PrinterOb2}}) {
+        if (!s.flag(flag))
+            continue;
+        const QString queue = s.text(printer).trimmed().isEmpty() ? DefaultPrinterQueue() : s.text(printer).trimmed();
+        const PrintOutcome o = queue.isEmpty() ? PrintOutcome{false, QString(), Tx(kTextNoPrinterChosen)}
+                                               : PrintDocument(doc, queue, copies);
+        if (o.ok)
+            ++r.printed;
+        else
+            r.failures << Tx(kTextTicketPrinterFailed).arg(o.printer.isEmpty() ? Tx(kTextNoPrinterChosen) : o.printer, o.reason);
+    }
+    if (!r.failures.isEmpty())
+        ws.prompter().ShowNotice(Tx(kTextBillNotPrinted).arg(r.failures.join(QLatin1Char('\n'))), true);
+    return r;
+}
 
 BillPrintResult PrintBill(Workstation& ws, int table, int slotIndex, OrderPickers pickers, std::function<void()> beep)
 {
@@ -101,26 +119,11 @@ BillPrintResult PrintBill(Workstation& ws, int table, int slotIndex, OrderPicker
     const Receipt receipt = BuildReceipt(in, s);
     result.toPay = receipt.toPay;
     const LaidOutDocument doc = LayOut(ReceiptTemplate(ws, slot.ID_Dost != 0), receipt.data);
-    const int copies = static_cast<int>(std::max<std::int64_t>(1, s.integer(S::SpinEdit_KolCopChek)));
-    QStringList failures;
-    int printed = 0;
-    for (const auto& [flag, printer] : {std::pair{S::CheckBox_COb, S::Button_PrinterOb}, std::pair{S::CheckBox_COb2, S::Button_PrinterOb2}}) {
-        if (!s.flag(flag))
-            continue;
-        const QString queue = s.text(printer).trimmed().isEmpty() ? DefaultPrinterQueue() : s.text(printer).trimmed();
-        const PrintOutcome o = queue.isEmpty() ? PrintOutcome{false, QString(), Tx(kTextNoPrinterChosen)}
-                                               : PrintDocument(doc, queue, copies);
-        if (o.ok)
-            ++printed;
-        else
-            failures << Tx(kTextTicketPrinterFailed).arg(o.printer.isEmpty() ? Tx(kTextNoPrinterChosen) : o.printer, o.reason);
-    }
+    const GuestPrintResult printed = PrintOnGuestPrinters(ws, doc);
     ws.log().Write(kLogCodeBillPrinted, true, receipt.toPay, Tx(kTextNumberSign) + QString::number(slot.NChek),
                    MoneyText(receipt.toPay, s));
-    if (!failures.isEmpty())
-        ws.prompter().ShowNotice(Tx(kTextBillNotPrinted).arg(failures.join(QLatin1Char('\n'))), true);
     // A bill no printer took is not a printed bill: payment will ask for one again.
-    if (printed == 0) {
+    if (printed.printed == 0) {
         result.outcome = BillPrintOutcome::NotPrinted;
         return result;
     }

@@ -5,6 +5,10 @@
 
 #include "app/KitchenDesk.h"
 #include "app/Workstation.h"
+#include "documents/Layout.h"
+#include "documents/Template.h"
+
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +27,18 @@ struct BillPrintResult {
     BillPrintOutcome outcome = BillPrintOutcome::Nothing;
     double toPay = 0;
 };
+
+// The guest receipt template: the hall's or the delivery's file (the setting is dropped when its
+// file is gone), else the built-in one.
+Template ReceiptTemplate(Workstation& ws, bool delivery);
+
+// A receipt on the guest receipt printers (CheckBox_COb / CheckBox_COb2) with the configured
+// copies; the waiter is told which printer did not take it and why.
+struct GuestPrintResult {
+    int printed = 0;  // printers that took it
+    QStringList failures;
+};
+GuestPrintResult PrintOnGuestPrinters(Workstation& ws, const LaidOutDocument& doc);
 
 // The bill of slot `slot` of `table`. The staff and guest checks come before the save and the bill
 // number, so a refused print consumes no number.

@@ -4,6 +4,7 @@
 #include "app/DayCloseDesk.h"
 #include "app/KitchenDesk.h"
 #include "app/OrderDesk.h"
+#include "app/PayDesk.h"
 #include "app/StaffDesk.h"
 #include "app/SyncDesk.h"
 #include "app/TypedNumber.h"
@@ -288,7 +289,7 @@ double Quantity(double v) { return std::round(v * 1000.0) / 1000.0; }
 const std::set<QString>& NotBuiltCommands()
 {
     static const std::set<QString> names{
-        QStringLiteral("pay"),        QStringLiteral("move"),   QStringLiteral("cash-in"),
+        QStringLiteral("move"),       QStringLiteral("cash-in"),
         QStringLiteral("cash-out"),
     };
     return names;
@@ -669,6 +670,54 @@ QByteArray Station::run(const QString& rawLine)
         answer[QStringLiteral("z_report_failed")] = r.zReportFailed;
         if (r.mail)
             answer[QStringLiteral("mail_sent")] = r.mail->sent();
+    } else if (cmd == QLatin1String("pay")) {
+        need(1, 2);
+        const double cash = DecimalNumber(args[0], "CASH");
+        const double card = args.size() > 1 ? DecimalNumber(args[1], "CARD") : 0;
+        if (cash < 0 || card < 0 || cash > kMaxAmount || card > kMaxAmount)
+            Refuse(QStringLiteral("amount out of range"));
+        if (ws.currentOrder().empty())
+            Refuse(QStringLiteral("the order has no lines"));
+        const int rounding = PriceRounding(ws.settings);
+        if (card >= 0.01 && !ws.settings.flag(SettingId::CheckBox_IspSposOpl))
+            Refuse(QStringLiteral("card payments need the choice of payment method (CheckBox_IspSposOpl)"));
+        QString tenderError;
+        PayHooks hooks;
+        // The payment dialog, filled with the given amounts: the cash field, then the card field.
+        hooks.choose = [&](const PaymentDraft& d, const std::optional<PaymentChoice>& previous) -> std::optional<PaymentChoice> {
+            if (previous)
+                return std::nullopt;  // the card was refused: the dialog is cancelled
+            if (card > d.amountToPay + 0.005) {
+                tenderError = QStringLiteral("CARD is more than the amount to pay (%1)").arg(MoneyText(d.amountToPay, rounding));
+                return std::nullopt;
+            }
+            if (RoundMoney(cash + card, rounding) + 0.005 < d.amountToPay) {
+                tenderError = QStringLiteral("CASH and CARD do not cover the amount to pay (%1)").arg(MoneyText(d.amountToPay, rounding));
+                return std::nullopt;
+            }
+            const std::optional<Tender> t = SettleTender(d.amountToPay, cash, card >= 0.01 ? std::optional(card) : std::nullopt, rounding);
+            return PaymentChoice{*t, true, QString()};
+        };
+        const PayResult r = PayOrder(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()), *steps_, hooks);
+        switch (r.outcome) {
+        case PayOutcome::Paid:
+            answer[QStringLiteral("bill")] = r.bill;
+            answer[QStringLiteral("paid")] = Money(r.due);
+            answer[QStringLiteral("cash")] = Money(r.cash);
+            answer[QStringLiteral("card")] = Money(r.card);
+            answer[QStringLiteral("change")] = Money(r.change);
+            break;
+        case PayOutcome::Refused:
+            Refuse(QStringLiteral("refused"));
+        case PayOutcome::Empty:
+            Refuse(QStringLiteral("the order has no lines"));
+        case PayOutcome::Cancelled:
+            Refuse(tenderError.isEmpty() ? QStringLiteral("cancelled") : tenderError);
+        case PayOutcome::PaidElsewhere:
+            Refuse(QStringLiteral("the order was paid or deleted on another workstation"));
+        case PayOutcome::NotClosed:
+            Refuse(QStringLiteral("the database did not take the payment"));
+        }
     } else if (cmd == QLatin1String("hold-commit")) {
         need(1, 1);
         const int ms = WholeNumber(args[0], "milliseconds");

@@ -166,11 +166,11 @@ OrderSaveResult SaveSlot(Workstation& ws, int table, int slot)
     return MarkingHall(ws, SaveOrder(ctx, table, slot));
 }
 
-CloseResult CloseSlotOrder(Workstation& ws, int table, int slot, CloseKind kind)
+CloseResult CloseSlotOrder(Workstation& ws, int table, int slot, CloseKind kind, const ClosePayment* payment)
 {
     WorkstationSyncHost host(ws);
     SyncContext ctx = ContextOf(ws, host);
-    return MarkingHall(ws, CloseOrder(ctx, table, slot, kind));
+    return MarkingHall(ws, CloseOrder(ctx, table, slot, kind, payment));
 }
 
 bool RecordSlotBillPrint(Workstation& ws, int table, int slot)

@@ -55,7 +55,8 @@ QStringList UnsavedOrderPlaces(const Workstation& ws);
 
 // The same operations for a slot of the workstation's hall (see orders/OrderSync.h).
 OrderSaveResult SaveSlot(Workstation& ws, int table, int slot);
-CloseResult CloseSlotOrder(Workstation& ws, int table, int slot, CloseKind kind);
+CloseResult CloseSlotOrder(Workstation& ws, int table, int slot, CloseKind kind,
+                           const ClosePayment* payment = nullptr);
 bool RecordSlotBillPrint(Workstation& ws, int table, int slot);
 
 }  // namespace tavlo

@@ -437,6 +437,20 @@ inline constexpr int kTextMailAutomatic = kTextTableLines + 577;  // "Рассы
 
 // Payment: the payment dialog, the receipt question, closing the order (own texts 493..515,
 // 546..575, 578..595).
+inline constexpr int kTextPaymentMethod = kTextTableLines + 493;  // "Способ оплаты"
+inline constexpr int kTextCash = kTextTableLines + 494;  // "Наличные"
+inline constexpr int kTextCashless = kTextTableLines + 495;  // "Безналичные"
+inline constexpr int kTextChangeGiven = kTextTableLines + 496;  // "Сдача"
+inline constexpr int kTextPhone = kTextTableLines + 497;  // "Телефон"
+inline constexpr int kTextFiscal = kTextTableLines + 498;  // "Фискальный"
+inline constexpr int kTextPay = kTextTableLines + 499;  // "Оплатить"
+inline constexpr int kTextDishCount = kTextTableLines + 500;  // "Кол. блюд"
+inline constexpr int kTextPrintReceiptBeforePayment = kTextTableLines + 501;  // "Перед оплатой не происходила печать чека. Печатать?"
+inline constexpr int kTextPaidElsewhere = kTextTableLines + 502;  // "Заказ уже оплачен или удалён на другой кассе. Оплата не принята."
+inline constexpr int kTextPaymentNotClosed = kTextTableLines + 503;  // "Оплата не принята: сервер базы данных не ответил или заказ сейчас оплачивается на другой кассе."
+inline constexpr int kTextToPay = kTextTableLines + 504;  // "К оплате"
+inline constexpr int kTextCardPaymentReversed = kTextTableLines + 505;  // "Заказ не закрыт в базе данных: оплата картой отменена, сумма возвращена на карту."
+inline constexpr int kTextCardReversalFailed = kTextTableLines + 506;  // "Возврат на карту не прошёл: верните гостю %1 другим способом."
 
 // Cash journal: the cash page, deposits, withdrawals, the cash count (own texts 352..385,
 // 230..244, 456..475).

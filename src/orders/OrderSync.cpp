@@ -832,7 +832,7 @@ PassResult SyncWithDatabase(SyncContext& ctx)
     return r;
 }
 
-CloseResult CloseOrder(SyncContext& ctx, int table, int slot, CloseKind kind)
+CloseResult CloseOrder(SyncContext& ctx, int table, int slot, CloseKind kind, const ClosePayment* payment)
 {
     AListStol& order = SlotAt(ctx, table, slot);
     try {
@@ -848,17 +848,25 @@ CloseResult CloseOrder(SyncContext& ctx, int table, int slot, CloseKind kind)
         const auto it = ctx.state.bases.find({table, slot});
         const std::optional<DateTime> expected =
             it != ctx.state.bases.end() && it->second.id == id ? std::optional(it->second.stamp) : std::nullopt;
+        bool cancelled = false;
         const bool closed = Guard(ctx, [&] {
             FbTransaction tx(ctx.db, FbTransactionOptions::OrderSave());
             const DateTime now = ctx.clock.SharedNow();
             const std::optional<RowState> row = ReadRowState(ctx.db, id);
             if (!row || !row->open)
                 return false;
-            if (!CloseOrderRow(ctx.db, id, expected, kind, now, std::max(now, row->stamp + kStampStep)))
+            if (!CloseOrderRow(ctx.db, id, expected, kind, now, std::max(now, row->stamp + kStampStep),
+                               payment ? &payment->amounts : nullptr))
                 return false;
+            if (payment && payment->beforeCommit && !payment->beforeCommit()) {
+                cancelled = true;
+                return false;  // the transaction rolls back as it goes out of scope
+            }
             Commit(ctx, tx);
             return true;
         });
+        if (cancelled)
+            return CloseResult::Cancelled;
         if (!closed) {
             const std::optional<RowState> row = Guard(ctx, [&] { return ReadRowState(ctx.db, id); });
             if (!row || !row->open)

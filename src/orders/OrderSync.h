@@ -14,6 +14,7 @@
 #include "storage/OrderTables.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -113,12 +114,21 @@ enum class CloseResult {
     NotInDatabase,  // the slot's order was never saved: nothing to close
     ClosedElsewhere,// another workstation paid or deleted it first
     Failed,         // refused or offline: nothing changed
+    Cancelled,      // the payment's last step said no before the commit: nothing changed
+};
+
+// What a payment adds to the close: the paid amounts for the row, and a last step run inside the
+// transaction, while the row is closed but not yet committed (card authorisation): another
+// workstation cannot close the same order meanwhile, and false rolls everything back.
+struct ClosePayment {
+    PaidAmounts amounts;
+    std::function<bool()> beforeCommit;
 };
 
 // Closes the slot's order in the database (payment, deletion, a slot emptied by moving its lines
 // away): the slot is saved first when it has unsaved lines, then the row gets DAT_OPL or UDAL_DT
 // in one transaction with its lines moved to STOLBARH. The local slot is left to the caller.
-CloseResult CloseOrder(SyncContext& ctx, int table, int slot, CloseKind kind);
+CloseResult CloseOrder(SyncContext& ctx, int table, int slot, CloseKind kind, const ClosePayment* payment = nullptr);
 
 // The bill print: saves the slot and stamps DAT_CHEK. false when that did not reach the database.
 bool RecordBillPrint(SyncContext& ctx, int table, int slot);

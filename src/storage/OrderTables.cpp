@@ -311,17 +311,28 @@ void ReplaceOrderLines(FbConnection& db, int id, std::span<const AListStolB> lin
 }
 
 bool CloseOrderRow(FbConnection& db, int id, std::optional<DateTime> expected, CloseKind kind, DateTime when,
-                   DateTime stamp)
+                   DateTime stamp, const PaidAmounts* paid)
 {
     const QString column = kind == CloseKind::Paid ? QStringLiteral("DAT_OPL") : QStringLiteral("UDAL_DT");
-    FbQuery close(db, QStringLiteral("update STOL set %1 = :f0, DAT_IZM = :f1 where ID = :f2%2 "
+    const bool withAmounts = kind == CloseKind::Paid && paid;
+    int next = 3;
+    const int expectedAt = expected ? next++ : -1;
+    const int amountsAt = withAmounts ? (next += 2) - 2 : -1;
+    FbQuery close(db, QStringLiteral("update STOL set %1 = :f0, DAT_IZM = :f1%3 where ID = :f2%2 "
                                      "and DAT_OPL is null and UDAL_DT is null")
-                          .arg(column, expected ? QStringLiteral(" and DAT_IZM = :f3") : QString()));
+                          .arg(column,
+                               expected ? QStringLiteral(" and DAT_IZM = :f%1").arg(expectedAt) : QString(),
+                               withAmounts ? QStringLiteral(", NAL = :f%1, SDACHA = :f%2").arg(amountsAt).arg(amountsAt + 1)
+                                           : QString()));
     close.bind(0, when);
     close.bind(1, stamp);
     close.bind(2, id);
     if (expected)
-        close.bind(3, *expected);
+        close.bind(expectedAt, *expected);
+    if (withAmounts) {
+        BindMoney(close, amountsAt, paid->cash);
+        BindMoney(close, amountsAt + 1, paid->change);
+    }
     if (close.execute() != 1)
         return false;
     FbQuery move(db, QStringLiteral("insert into STOLBARH (%1) select %1 from STOLB where ID_STOL = :f0").arg(kLineColumns));

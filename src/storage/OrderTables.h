@@ -109,9 +109,13 @@ void ReplaceOrderLines(FbConnection& db, int id, std::span<const AListStolB> lin
 enum class CloseKind { Paid, Deleted };
 // Closes the open row (DAT_OPL or UDAL_DT = `when`, DAT_IZM = `stamp`) when it still carries
 // `expected` (any stamp when nullopt), and moves its lines to STOLBARH. false when the row is
-// already closed, gone, or changed since.
+// already closed, gone, or changed since. A payment also writes what the guest paid (`paid`).
+struct PaidAmounts {
+    double cash = 0;    // NAL: cash handed over
+    double change = 0;  // SDACHA
+};
 bool CloseOrderRow(FbConnection& db, int id, std::optional<DateTime> expected, CloseKind kind, DateTime when,
-                   DateTime stamp);
+                   DateTime stamp, const PaidAmounts* paid = nullptr);
 
 // Sets DAT_CHEK (the bill print) on the open row when it still carries `expected`.
 bool SetBillPrintTime(FbConnection& db, int id, DateTime expected, DateTime when, DateTime stamp);
