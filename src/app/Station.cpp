@@ -2,6 +2,7 @@
 
 #include "app/BillDesk.h"
 #include "app/CashDesk.h"
+#include "app/DayCloseDesk.h"
 #include "app/KitchenDesk.h"
 #include "app/OrderDesk.h"
 #include "app/PayDesk.h"
@@ -290,7 +291,6 @@ const std::set<QString>& NotBuiltCommands()
 {
     static const std::set<QString> names{
         QStringLiteral("move"),
-        QStringLiteral("close-day"),
     };
     return names;
 }
@@ -645,6 +645,58 @@ QByteArray Station::run(const QString& rawLine)
             answer[QStringLiteral("registrar")] = QStringLiteral("failed");
         if (const std::optional<CashSums> till = TillTotals(ws))
             answer[QStringLiteral("cash")] = Money(till->cash);
+    } else if (cmd == QLatin1String("close-day")) {
+        need(0, 0);
+        DayCloseHooks hooks;
+        // The station's spreadsheets stay inside its folder.
+        hooks.sheetPlace = {QDir(home_).filePath(QStringLiteral("Documents")), QDir(home_).filePath(QStringLiteral("Desktop"))};
+        // The dialog: the name is the next queued text (else who is logged in, else the current
+        // staff member), the cash day today's, the shift the first one still free.
+        hooks.dialog = [&](std::int32_t cashDay, const DayCloseCheck& check) -> std::optional<DayCloseChoice> {
+            QString fallback = ws.staffSession.member().Naim_OB;
+            if (fallback.isEmpty())
+                fallback = ws.currentStaff.Naim_OB;
+            const std::optional<QString> name = prompter_->text(QString(), fallback);
+            if (!name)
+                return std::nullopt;
+            for (int shift = 1; shift <= 4; ++shift) {
+                const DayCloseChoice c{*name, cashDay, shift};
+                const QString message = check(c);
+                if (message.isEmpty())
+                    return c;
+                if (message == Tx(kTextNoCloserName)) {
+                    prompter_->note(message);
+                    return std::nullopt;
+                }
+            }
+            prompter_->note(Tx(kTextDayAlreadyClosed));
+            return std::nullopt;
+        };
+        const DayCloseResult r = CloseDay(ws, *steps_, hooks);
+        switch (r.outcome) {
+        case DayCloseOutcome::Closed:
+            break;
+        case DayCloseOutcome::PasswordRefused:
+            Refuse(QStringLiteral("refused"));
+        case DayCloseOutcome::OpenOrders:
+            Refuse(QStringLiteral("there are open orders"));
+        case DayCloseOutcome::EmptyTill:
+            Refuse(QStringLiteral("the till is empty"));
+        case DayCloseOutcome::NotConfirmed:
+        case DayCloseOutcome::DialogCancelled:
+        case DayCloseOutcome::NoName:
+            Refuse(QStringLiteral("cancelled"));
+        }
+        answer[QStringLiteral("file")] = r.sheetPath;
+        answer[QStringLiteral("cash_day")] = CashDayText(r.close.KasDen);
+        answer[QStringLiteral("shift")] = r.close.Smena;
+        answer[QStringLiteral("bills")] = r.close.Chekov;
+        answer[QStringLiteral("total")] = Money(r.close.Summa);
+        answer[QStringLiteral("till")] = Money(r.close.SummaZkr);
+        answer[QStringLiteral("history_saved")] = r.historySaved;
+        answer[QStringLiteral("z_report_failed")] = r.zReportFailed;
+        if (r.mail)
+            answer[QStringLiteral("mail_sent")] = r.mail->sent();
     } else if (cmd == QLatin1String("pay")) {
         need(1, 2);
         const double cash = DecimalNumber(args[0], "CASH");

@@ -25,6 +25,9 @@ class QPushButton;
 class QStackedWidget;
 class QToolBar;
 
+class QComboBox;
+class QDateEdit;
+
 namespace tavlo {
 
 enum class PaymentMethod : std::uint8_t;
@@ -261,6 +264,14 @@ private:
     QPushButton* vnesenDeneg_ = nullptr;  // Vnesen_DenegSredstv
     QPushButton* izyatDeneg_ = nullptr;   // Izyat_DenegSredstv
     QPushButton* podscKass_ = nullptr;    // Podsc_Kass
+    // The day close: "Закрытие кассового дня", "Показать" of an earlier close, the Z report again.
+    QPushButton* zakritKassa_ = nullptr;
+    QDateEdit* dateEditPokZD_ = nullptr;
+    QComboBox* comboSmena_ = nullptr;
+    QPushButton* repeatZ_ = nullptr;
+    QWidget* buildDayCloseRow(QWidget* page);
+    void CloseCashDay();
+    void ShowEarlierDayClose();
     std::function<bool(const QUrl&)> openUrl_;
     TypedNumberEntry typed_;
     PaymentMethod lastPaymentMethod_{};  // the payment dialog starts on it: cash until card is chosen
