@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/LogCodes.h"
+
 using namespace tavlo;
 
 namespace {
@@ -62,20 +64,8 @@ struct Till {
         r.Sdacha = change;
         ws->cashJournal.push_back(r);
     }
-    std::vector<int> logCodes() const
-    {
-        QFile f(QDir(home.path()).filePath(QString::fromLatin1(kOperationLogFileName)));
-        std::vector<int> codes;
-        if (f.open(QIODevice::ReadOnly))
-            for (const LogRecord& r : DecodeLog(f.readAll()))
-                codes.push_back(r.code);
-        return codes;
-    }
-    bool logged(int code) const
-    {
-        const auto c = logCodes();
-        return std::find(c.begin(), c.end(), code) != c.end();
-    }
+    std::vector<int> logCodes() const { return test::LoggedCodes(home.path()); }
+    bool logged(int code) const { return test::Logged(home.path(), code); }
     QStringList registrarJournal() const
     {
         QFile f(DeviceJournalPath(ws->programFolder(), kRegistrarJournal));

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/LogCodes.h"
+
 using namespace tavlo;
 
 namespace {
@@ -87,20 +89,8 @@ struct Till {
     QStringList registrar() const { return JournalLines(DeviceJournalPath(ws->programFolder(), kRegistrarJournal)); }
     QStringList terminal() const { return JournalLines(DeviceJournalPath(ws->programFolder(), kTerminalJournal)); }
 
-    std::vector<int> logCodes() const
-    {
-        QFile f(ws->programFolder() + QStringLiteral("log.tv9"));
-        std::vector<int> codes;
-        if (f.open(QIODevice::ReadOnly))
-            for (const LogRecord& r : DecodeLog(f.readAll()))
-                codes.push_back(r.code);
-        return codes;
-    }
-    bool logged(int code) const
-    {
-        const auto c = logCodes();
-        return std::find(c.begin(), c.end(), code) != c.end();
-    }
+    std::vector<int> logCodes() const { return test::LoggedCodes(ws->programFolder()); }
+    bool logged(int code) const { return test::Logged(ws->programFolder(), code); }
 
     SimulatedCardTerminal& cardTerminal() { return *dynamic_cast<SimulatedCardTerminal*>(ws->devices.terminal.get()); }
 };

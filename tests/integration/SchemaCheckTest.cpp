@@ -45,7 +45,7 @@ TEST(Schema, DescribesEveryTableWithTheJoinRules)
     const SchemaModel m = ParseSchema(BuiltInSchemaScript());
     EXPECT_EQ(m.generators, (QStringList{"GEN_STOL_ID", "GEN_BRON_ID", "GEN_DOST_ID", "GEN_DOSTKL_ID", "GEN_VOZVTOV_ID", "GEN_ZAVED_ID",
                                             "GEN_TIP_ID", "GEN_BLUDO_ID", "GEN_EDIZM_ID", "GEN_MODIFT_ID", "GEN_OB_ID",
-                                            "GEN_KUH_ID"}));
+                                            "GEN_KUH_ID", "GEN_KASDV_ID"}));
     EXPECT_EQ(m.tables.value("STOLB"), m.tables.value("STOLBARH"));
     EXPECT_FALSE(m.tables.value("STOLB").contains("ID"));
     // "ID_ZAV=" is written unqualified into joins of BLUDO with TIP.
@@ -56,7 +56,8 @@ TEST(Schema, DescribesEveryTableWithTheJoinRules)
         EXPECT_FALSE(m.tables.value(t).contains("ID_ZAV")) << t;
     }
     EXPECT_EQ(m.tables.value("IZMEN"), (QStringList{"ID", "DAT", "DATDK", "DATTU"}));
-    EXPECT_EQ(m.tables.size(), 36);
+    EXPECT_EQ(m.tables.value("KASDV").first(), QStringLiteral("ID"));
+    EXPECT_EQ(m.tables.size(), 37);
 }
 
 TEST(Schema, ScriptSplitterHonoursTerminatorsQuotesAndComments)

@@ -32,6 +32,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QProgressDialog>
 #include <QDesktopServices>
@@ -831,14 +832,20 @@ QWidget* MainWindow::buildDayCloseRow(QWidget* page)
     auto* box = new QWidget(page);
     auto* lay = new QVBoxLayout(box);
     lay->setContentsMargins(0, 0, 0, 0);
-    zakritKassa_ = new QPushButton(Tx(kTextDayClose), box);
+    // The close sits beside "Подсчитать кассу" among the till's big buttons.
+    auto* till = qobject_cast<QGridLayout*>(tillButtons_ ? tillButtons_->layout() : nullptr);
+    zakritKassa_ = new QPushButton(Tx(kTextDayClose), till ? tillButtons_ : box);
     zakritKassa_->setObjectName(QStringLiteral("Zakrit_Kassa"));
     zakritKassa_->setToolTip(QLatin1Char(' ') + Tx(kTextDayClose) + QLatin1Char(' '));
-    zakritKassa_->setMinimumHeight(48);
+    zakritKassa_->setMinimumHeight(till ? podscKass_->minimumHeight() : 48);
+    zakritKassa_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     repeatZ_ = new QPushButton(Tx(kTextRepeatZReport), box);
     repeatZ_->setObjectName(QStringLiteral("Button_RepeatZ"));
     auto* top = new QHBoxLayout;
-    top->addWidget(zakritKassa_);
+    if (till)
+        till->addWidget(zakritKassa_, 1, 1);
+    else
+        top->addWidget(zakritKassa_);
     top->addWidget(repeatZ_);
     top->addStretch(1);
     lay->addLayout(top);
