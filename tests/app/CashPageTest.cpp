@@ -62,9 +62,11 @@ TEST(CashPage, TillButtonsAtBothSizes)
         ASSERT_TRUE(column);
         auto* grid = qobject_cast<QGridLayout*>(column->layout());
         ASSERT_TRUE(grid);
-        EXPECT_EQ(grid->itemAtPosition(1, 1), nullptr) << "the cell beside the count is free for one more button";
+        ASSERT_TRUE(grid->itemAtPosition(1, 1));
+        EXPECT_EQ(grid->itemAtPosition(1, 1)->widget()->objectName(), QStringLiteral("Zakrit_Kassa"))
+            << "the day close stands beside the count";
         EXPECT_EQ(f.w->width(), size.width()) << "the page does not widen the window";
-        for (const char* name : {"Vnesen_DenegSredstv", "Izyat_DenegSredstv", "Podsc_Kass"}) {
+        for (const char* name : {"Vnesen_DenegSredstv", "Izyat_DenegSredstv", "Podsc_Kass", "Zakrit_Kassa"}) {
             QPushButton* b = TillButton(*f.w, name);
             ASSERT_TRUE(b && b->isVisible()) << name;
             EXPECT_GE(b->height(), 48) << tag.toStdString() << ' ' << name;
