@@ -23,7 +23,6 @@ class StartupSteps;
 inline constexpr int kLogCloseMailSent = 45;     // "Отправлено сообщение о закрытии дня"
 inline constexpr int kLogCloseMailNotSent = 46;  // "Не отправлено сообщение о закрытии дня"
 inline constexpr int kLogDayClose = 47;          // "Закрытие дня"
-inline constexpr int kLogCashWithdrawal = 67;    // a withdrawal from the till
 
 // What the close dialog gives back.
 struct DayCloseChoice {

@@ -26,20 +26,18 @@ void ShowOnDisplay(Workstation& ws, const QString& line1, const QString& line2)
         ws.customerDisplay->Show(line1, line2);
 }
 
-// The card authorisation; true when the terminal took it (or no terminal is in use).
-bool AuthorizeCardPart(Workstation& ws, double card, CardOperation op)
-{
-    const Settings& s = ws.settings;
-    if (card < 0.01 || !s.flag(S::Check_IspPayCARD) || !ws.devices.terminal)
-        return true;
-    DeviceContext ctx = DeviceContextOf(ws);
-    const DeviceOutcome o = AuthorizeCard(*ws.devices.terminal, card, op, s.text(S::Edit_KodVal), ctx);
-    return o.kind != DeviceOutcome::Kind::Refused && o.kind != DeviceOutcome::Kind::Unreachable;
-}
-
 bool TerminalInUse(const Workstation& ws, double card)
 {
     return card >= 0.01 && ws.settings.flag(S::Check_IspPayCARD) && ws.devices.terminal;
+}
+
+// The card authorisation on the terminal in use; true when the terminal took it.
+bool AuthorizeCardPart(Workstation& ws, double card, CardOperation op)
+{
+    const Settings& s = ws.settings;
+    DeviceContext ctx = DeviceContextOf(ws);
+    const DeviceOutcome o = AuthorizeCard(*ws.devices.terminal, card, op, s.text(S::Edit_KodVal), ctx);
+    return o.kind != DeviceOutcome::Kind::Refused && o.kind != DeviceOutcome::Kind::Unreachable;
 }
 
 void PrintPaymentReceipt(Workstation& ws, const PaymentDraft& d, int table)
@@ -125,13 +123,12 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
 
     // 5.–9. The amounts, on a copy of the slot.
     PaymentDraft draft = StartPayment(slot, s, ws.SharedNow());
-    if (hooks.discountCard)
+    if (hooks.discountCard) {
         hooks.discountCard(draft);
+        RecomputePayment(draft, s);
+    }
     ShowOnDisplay(ws, CaptionAmountLine(Tx(kTextDishCount) + QLatin1Char(':'), static_cast<double>(draft.slot.PLStol.size()), kRoundUnits),
                   CaptionAmountLine(Tx(kTextTotal) + QLatin1Char(':'), draft.amounts.due, rounding));
-    draft.amountToPay = RoundMoney(draft.amounts.due - draft.slot.Avans, rounding);
-    draft.cash = draft.amountToPay;
-    draft.change = 0;
     result.due = draft.amounts.due;
     result.toPay = draft.amountToPay;
 

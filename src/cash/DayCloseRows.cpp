@@ -1,7 +1,6 @@
 #include "cash/DayCloseRows.h"
 
 #include "storage/FirebirdConnection.h"
-#include "storage/FirebirdError.h"
 #include "storage/FirebirdQuery.h"
 
 namespace tavlo {
@@ -21,26 +20,17 @@ std::vector<ClosedShift> LoadClosedShifts(FbConnection& db, int comp)
 void InsertDayCloseRow(FbConnection& db, int comp, int establishment, const AListZDen& close)
 {
     // Two workstations closing at once may take the same id: the loser tries again.
-    constexpr int kAttempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            FbTransaction tx(db, FbTransactionOptions::OrderSave());
-            FbQuery q(db, QStringLiteral("insert into ZAKDEN (ID, ID_ZAV, COMP, KASDEN, SMENA, VREMZKR, SUMMA) "
-                                         "select coalesce(max(ID), 0) + 1, :f0, :f1, :f2, :f3, :f4, :f5 from ZAKDEN"));
-            q.bind(0, establishment);
-            q.bind(1, comp);
-            q.bind(2, static_cast<int>(close.KasDen));
-            q.bind(3, static_cast<int>(close.Smena));
-            q.bind(4, close.VremZkr);
-            q.bind(5, close.Summa);
-            q.execute();
-            tx.commit();
-            return;
-        } catch (const FbError&) {
-            if (attempt >= kAttempts)
-                throw;
-        }
-    }
+    InsertWithNextId(db,
+                     QStringLiteral("insert into ZAKDEN (ID, ID_ZAV, COMP, KASDEN, SMENA, VREMZKR, SUMMA) "
+                                    "select coalesce(max(ID), 0) + 1, :f0, :f1, :f2, :f3, :f4, :f5 from ZAKDEN"),
+                     [&](FbQuery& q) {
+                         q.bind(0, establishment);
+                         q.bind(1, comp);
+                         q.bind(2, static_cast<int>(close.KasDen));
+                         q.bind(3, static_cast<int>(close.Smena));
+                         q.bind(4, close.VremZkr);
+                         q.bind(5, close.Summa);
+                     });
 }
 
 }  // namespace tavlo

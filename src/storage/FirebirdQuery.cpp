@@ -1,6 +1,7 @@
 #include "storage/FirebirdQuery.h"
 
 #include "storage/FirebirdApi.h"
+#include "storage/FirebirdError.h"
 
 #include <QHash>
 #include <cmath>
@@ -587,6 +588,24 @@ SqlValue FbQuery::value(const QString& column) const
 QStringList FbQuery::columns() const
 {
     return d->columnNames;
+}
+
+void InsertWithNextId(FbConnection& db, const QString& sql, const std::function<void(FbQuery&)>& bind)
+{
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            FbTransaction tx(db, FbTransactionOptions::OrderSave());
+            FbQuery q(db, sql);
+            bind(q);
+            q.execute();
+            tx.commit();
+            return;
+        } catch (const FbError&) {
+            if (attempt >= kAttempts)
+                throw;
+        }
+    }
 }
 
 }  // namespace tavlo

@@ -11,6 +11,7 @@
 #include "storage/FirebirdValue.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace tavlo {
@@ -62,5 +63,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// An insert into a table without a generator, whose statement takes "coalesce(max(ID), 0) + 1" as
+// its id: each try runs in its own transaction, and one that meets a concurrent insert of the same
+// id tries again, up to five times. `bind` binds the statement's parameters. Throws FbError.
+void InsertWithNextId(FbConnection& db, const QString& sql, const std::function<void(FbQuery&)>& bind);
 
 }  // namespace tavlo

@@ -1,6 +1,7 @@
 // The whole day close on a workstation: what it keeps, writes, logs and mails, the history file
 // that cannot be written, and the closes of the shared database (real Firebird).
 #include "XlsxReader.h"
+#include "app/CashDesk.h"
 #include "app/DayCloseDesk.h"
 #include "app/Startup.h"
 #include "app/Workstation.h"
@@ -148,7 +149,7 @@ TEST_F(DayCloseRun, SummarisesTheWindowKeepsTheRestAndResetsTheCounter)
     EXPECT_EQ(ws->settings.integer(S::SpinEdit_NomCheta), 0);
     const auto log = LogOf(*ws);
     EXPECT_EQ(CountCode(log, kLogDayClose), 1);
-    EXPECT_EQ(CountCode(log, kLogCashWithdrawal), 1);
+    EXPECT_EQ(CountCode(log, kLogCodeCashWithdrawal), 1);
     // The history file holds the close for the next run.
     HistoryLists reread;
     HistoryOptions o;
