@@ -49,7 +49,7 @@ void BM_DayClose(benchmark::State& state)
     const std::vector<AListKas> journal = BusyDay(static_cast<int>(state.range(0)), 10, start);
     const DateTime now = start + 0.99;
     for (auto _ : state) {
-        const CashPeriod period = CloseJournalPeriod(journal, {}, now, false);
+        const CashPeriod period = CurrentCashPeriod(journal, {}, now);
         AListZDen z = BuildDaySummary(journal, period, now, kRoundCents);
         std::vector<AListKas> kept = JournalAfterClose(journal, period, now);
         std::vector<DishSalesRow> dishes = DishSales(journal, kRoundCents);

@@ -30,7 +30,8 @@ CREATE TABLE IZMEN (
     DATTU   DOUBLE PRECISION
 );
 
-/* Orders: one row per occupied order slot of a table */
+/* Orders: one row per occupied order slot of a table. COMP is the workstation that created the
+   order, COMP_OPL the one that took its payment (NULL on rows paid before it was recorded) */
 CREATE TABLE STOL (
     ID        INTEGER NOT NULL PRIMARY KEY,
     ID_ZAV    INTEGER,
@@ -55,7 +56,8 @@ CREATE TABLE STOL (
     ID_DOST   INTEGER,
     DAT_OPL   DOUBLE PRECISION,
     UDAL_DT   DOUBLE PRECISION,
-    ID_DOLZN  INTEGER
+    ID_DOLZN  INTEGER,
+    COMP_OPL  INTEGER
 );
 
 /* Lines of open orders */

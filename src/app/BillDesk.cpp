@@ -1,5 +1,6 @@
 #include "app/BillDesk.h"
 
+#include "app/DeviceDesk.h"
 #include "app/SyncDesk.h"
 #include "billing/BillNumber.h"
 #include "documents/DocumentPrint.h"
@@ -26,14 +27,18 @@ Template ReceiptTemplate(Workstation& ws, bool delivery)
         ws.SettingsDirty = true;
     }
     const char* builtIn = delivery ? builtin::kDeliveryReceipt : builtin::kReceipt;
-    return ChooseTemplate(ws.programFolder(), ws.settings.text(setting), QString::fromLatin1(builtIn)).tpl;
+    // While simulators stand in for the devices no paper passes for a fiscal receipt.
+    return WithNotice(ChooseTemplate(ws.programFolder(), ws.settings.text(setting), QString::fromLatin1(builtIn)).tpl,
+                      TrainingMark(ws));
 }
 
 GuestPrintResult PrintOnGuestPrinters(Workstation& ws, const LaidOutDocument& doc)
 {
     const Settings& s = ws.settings;
     GuestPrintResult r;
-    const int copies = static_cast<int>(std::max<std::int64_t>(1, s.integer(S::SpinEdit_KolCopChek)));
+    if (!BillsEnabled(s))
+        return r;
+    const int copies = static_cast<int>(s.integer(S::SpinEdit_KolCopChek));
     for (const auto& [flag, printer] : {std::pair{S::CheckBox_COb, S::Button_PrinterOb}, std::pair{S::CheckBox_COb2, S::Button_PrinterOb2}}) {
         if (!s.flag(flag))
             continue;
@@ -47,6 +52,10 @@ GuestPrintResult PrintOnGuestPrinters(Workstation& ws, const LaidOutDocument& do
     }
     if (!r.failures.isEmpty())
         ws.prompter().ShowNotice(Tx(kTextBillNotPrinted).arg(r.failures.join(QLatin1Char('\n'))), true);
+    // Slow receipt printers get their pause before the next job.
+    const int pause = static_cast<int>(s.integer(S::SpinEdit_PausMChek));
+    if (r.printed > 0 && pause > 50)
+        PausePrinting(ws, pause);
     return r;
 }
 
@@ -106,7 +115,7 @@ BillPrintResult PrintBill(Workstation& ws, int table, int slotIndex, OrderPicker
     }
     if (AssignBillNumber(slot, s))
         ws.SettingsDirty = true;
-    if (!s.flag(S::CheckBox_COb) && !s.flag(S::CheckBox_COb2))
+    if (!BillsEnabled(s))
         return result;
 
     ReceiptInput in;
@@ -120,13 +129,14 @@ BillPrintResult PrintBill(Workstation& ws, int table, int slotIndex, OrderPicker
     result.toPay = receipt.toPay;
     const LaidOutDocument doc = LayOut(ReceiptTemplate(ws, slot.ID_Dost != 0), receipt.data);
     const GuestPrintResult printed = PrintOnGuestPrinters(ws, doc);
-    ws.log().Write(kLogCodeBillPrinted, true, receipt.toPay, Tx(kTextNumberSign) + QString::number(slot.NChek),
-                   MoneyText(receipt.toPay, s));
-    // A bill no printer took is not a printed bill: payment will ask for one again.
+    // A bill no printer took is not a printed bill: payment will ask for one again, and the log
+    // does not say it was printed.
     if (printed.printed == 0) {
         result.outcome = BillPrintOutcome::NotPrinted;
         return result;
     }
+    ws.log().Write(kLogCodeBillPrinted, true, receipt.toPay, Tx(kTextNumberSign) + QString::number(slot.NChek),
+                   MoneyText(receipt.toPay, s));
     slot.BPChek = true;
     slot.BPChekR = true;
     if (ws.serverMode())

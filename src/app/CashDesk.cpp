@@ -28,9 +28,8 @@ void Beep(const Workstation& ws, const std::function<void()>& beep)
 bool RegisterOrPrint(Workstation& ws, const AListKas& record, bool deposit)
 {
     const double amount = deposit ? record.Sum_Itg : -record.Sum_Itg;
-    if (ws.settings.flag(S::Check_IspFisReg)) {
-        if (!ws.devices.registrar)
-            return false;
+    // A registrar that is switched on but not open counts as none: the slip is printed instead.
+    if (RegistrarInUse(ws)) {
         DeviceContext ctx = DeviceContextOf(ws);
         const DeviceOutcome o = deposit ? ws.devices.registrar->CashDeposit(amount, ctx)
                                         : ws.devices.registrar->CashWithdrawal(amount, ctx);
@@ -63,6 +62,12 @@ CashMoveResult Move(Workstation& ws, CashHost& host, bool deposit)
 {
     CashMoveResult result;
     const Settings& s = ws.settings;
+    // The cash page greys its buttons without the permission; the till itself refuses too.
+    if (!s.flag(S::CheckBox_RazrIzyt_Deneg)) {
+        ws.prompter().ShowNotice(Tx(kTextCashMovesNotAllowed), true);
+        result.outcome = CashMoveOutcome::NotAllowed;
+        return result;
+    }
     if (s.flag(S::Pok_Predupr) &&
         !ws.prompter().AskYesNo(Tx(deposit ? kTextDepositQuestion : kTextWithdrawalQuestion) + Tx(kTextQuestionEnd)))
         return result;
@@ -72,7 +77,7 @@ CashMoveResult Move(Workstation& ws, CashHost& host, bool deposit)
     }
     const QString title = Tx(deposit ? kTextDepositCaption : kTextKeypadWithdrawal);
     const std::optional<QString> typed =
-        host.askAmount ? host.askAmount(title, Tx(kTextSum) + QStringLiteral(": "), QStringLiteral("0")) : std::nullopt;
+        host.askAmount ? host.askAmount(deposit, title, Tx(kTextSum) + QStringLiteral(": "), QStringLiteral("0")) : std::nullopt;
     if (!typed)
         return result;
     // The sign is kept: a negative amount is refused, not taken as its magnitude. Unreadable text
@@ -99,18 +104,37 @@ CashMoveResult Move(Workstation& ws, CashHost& host, bool deposit)
 
 }  // namespace
 
+std::optional<ServerTill> ReadServerTill(Workstation& ws, bool withLines)
+{
+    if (ws.offline())
+        return std::nullopt;
+    const int establishment = EstablishmentOf(ws);
+    try {
+        ServerTill till;
+        till.rows = ReadTillRows(ws.db.connection, establishment, ws.db.COMP, withLines);
+        for (const AListKas& r : ws.cashJournal) {
+            // A closed order row gave the payment record its id, a stored movement its row id;
+            // movements kept from before they carried it are looked up by time and amount.
+            const bool stored = r.ID > 0 || (IsCashMovement(r) && CashMovementStored(ws.db.connection, establishment,
+                                                                                     ws.db.COMP, r.Dat, r.Sum_Itg));
+            if (!stored)
+                till.waiting.push_back(r);
+        }
+        return till;
+    } catch (const FbError& e) {
+        qWarning("the till was not read: %s", e.what());
+        return std::nullopt;
+    }
+}
+
 std::optional<CashSums> TillTotals(Workstation& ws)
 {
     const int rounding = PriceRounding(ws.settings);
     if (ws.serverMode()) {
-        if (ws.offline())
+        const std::optional<ServerTill> till = ReadServerTill(ws, false);
+        if (!till)
             return std::nullopt;
-        try {
-            return CashTotals(ReadTillRows(ws.db.connection, EstablishmentOf(ws), ws.db.COMP), rounding);
-        } catch (const FbError& e) {
-            qWarning("ReadTillRows failed: %s", e.what());
-            return std::nullopt;
-        }
+        return TillSums(till->rows, till->waiting, rounding);
     }
     return CashTotals(ws.cashJournal, CurrentCashPeriod(ws.cashJournal, ws.history.dayCloses, ws.SharedNow()), rounding);
 }
@@ -123,7 +147,9 @@ std::optional<AListKas> AddCashMovement(Workstation& ws, StartupSteps& steps, co
         if (ws.offline())
             return std::nullopt;
         try {
-            InsertCashMovement(ws.db.connection, EstablishmentOf(ws), ws.db.COMP, record.Dat, signedAmount, caption);
+            // The row id tells the close that the database has this movement.
+            record.ID = InsertCashMovement(ws.db.connection, EstablishmentOf(ws), ws.db.COMP, record.Dat, signedAmount,
+                                           caption);
         } catch (const FbError& e) {
             qWarning("InsertCashMovement failed: %s", e.what());
             return std::nullopt;
@@ -183,9 +209,7 @@ bool CashCount(Workstation& ws, CashHost& host)
         ws.prompter().ShowNotice(Tx(kTextCashNotCounted), true);
         return false;
     }
-    if (ws.settings.flag(S::Check_IspFisReg)) {
-        if (!ws.devices.registrar)
-            return false;
+    if (RegistrarInUse(ws)) {
         DeviceContext ctx = DeviceContextOf(ws);
         if (!ws.devices.registrar->XReport(ctx).done())
             return false;

@@ -20,9 +20,10 @@ inline constexpr int kLogCodeHistoryCleared = 49;
 
 struct CashHost {
     StartupSteps& steps;
-    // The amount typed: the keypad in touch mode, else an input box titled `title`; nullopt when
-    // cancelled. Empty: cancelled.
-    std::function<std::optional<QString>(const QString& title, const QString& prompt, const QString& initial)> askAmount;
+    // The amount typed for a deposit (`deposit`) or a withdrawal: the keypad in touch mode, else an
+    // input box titled `title`; nullopt when cancelled. Empty: cancelled.
+    std::function<std::optional<QString>(bool deposit, const QString& title, const QString& prompt, const QString& initial)>
+        askAmount;
     std::function<void()> beep;
     // The cash count's message box; empty: a notice through the prompter.
     std::function<void(const QString& title, const QString& text)> showMessage;
@@ -32,6 +33,7 @@ enum class CashMoveOutcome : std::uint8_t {
     Recorded,    // in the journal (and the database on a server terminal); slip or registrar done
     Cancelled,   // "no" to the question, or the amount prompt cancelled
     Refused,     // the day-close protection said no
+    NotAllowed,  // deposits and withdrawals are not allowed (CheckBox_RazrIzyt_Deneg off)
     BadAmount,   // nothing recorded: the amount was refused and the user told
     NotStored,   // server terminal: the database did not take it; nothing recorded
 };
@@ -42,9 +44,19 @@ struct CashMoveResult {
     bool deviceFailed = false;  // the registrar refused; the record stays in the journal
 };
 
-// The till's sums: on a server terminal from the database (this workstation's paid orders and
-// movements since its last day close, the same on every workstation with its COMP number),
-// else from the local journal. nullopt: the database did not answer.
+// The till of a server terminal: what the database holds of it since its last day close (the
+// orders this workstation took the money of and its movements, the same on every workstation with
+// its COMP number), and what only the local journal holds (`waiting`: a payment whose order row
+// was never closed, a movement never stored). nullopt: the database did not answer.
+struct ServerTill {
+    TillRows rows;
+    std::vector<AListKas> waiting;
+    std::vector<AListKas> records() const { return TillRecords(rows, waiting); }
+};
+std::optional<ServerTill> ReadServerTill(Workstation& ws, bool withLines);
+
+// The till's sums: on a server terminal from ReadServerTill, else from the local journal.
+// nullopt: the database did not answer.
 std::optional<CashSums> TillTotals(Workstation& ws);
 
 // Appends a movement record (caption, signed amount) and saves the hall file; on a server

@@ -27,7 +27,7 @@ using S = SettingId;
 
 namespace {
 
-constexpr int kCloseSteps = 6;
+constexpr int kCloseSteps = 5;
 
 DateTime OpeningTime(const Settings& s)
 {
@@ -60,38 +60,12 @@ bool SaveHistoryFile(Workstation& ws)
     return r != SaveResult::Failed;
 }
 
-// Spreadsheet or template report of a close; returns the spreadsheet path (empty for none).
-QString ProduceReport(Workstation& ws, const AListZDen& z, const std::vector<AListKas>& records, bool copy,
-                      DayCloseHooks& hooks)
+// The template report of a close (built-in layout unless EditF_ZK names one).
+ReportOutput CloseReport(Workstation& ws, const AListZDen& z, const std::vector<AListKas>& records,
+                         const std::vector<AListUdalBl>& deleted, bool staffOn)
 {
     const Settings& s = ws.settings;
     const int rounding = PriceRounding(s);
-    const bool staffOn = s.flag(S::Panel_IspDanBO) && !ws.refs.AListOB.empty();
-    const std::vector<AListUdalBl> deleted =
-        ws.serverMode() ? std::vector<AListUdalBl>{} : DeletedInPeriod(ws.history.deleted, z.VremNach, z.VremZkr);
-    const bool templateReport = s.integer(S::RadioBox_ZK) == 1;
-    if (!templateReport) {
-        DayCloseSheetInput in;
-        in.close = z;
-        in.establishment = s.text(S::Edit_Name_Zavd);
-        in.splitPayments = s.flag(S::CheckBox_IspSposOpl);
-        if (staffOn)
-            in.staff = StaffSales(records, rounding);
-        in.deleted = deleted;
-        in.rounding = rounding;
-        in.currencySuffix = CurrencySuffix(s);
-        in.copy = copy;
-        const SheetResult r = WriteDayCloseSheet(in, hooks.sheetPlace);
-        if (!r.ok) {
-            ws.prompter().ShowNotice(Tx(kTextSaveFailed), true);
-            return {};
-        }
-        if (hooks.showSheet)
-            hooks.showSheet(r.path);
-        return r.path;
-    }
-    if (!hooks.renderer)
-        return {};
     DayCloseReportInput in;
     in.close = z;
     ReportHeaderInputs h;
@@ -119,8 +93,51 @@ QString ProduceReport(Workstation& ws, const AListZDen& z, const std::vector<ALi
     in.deleted = deleted;
     in.rounding = rounding;
     in.currencySuffix = CurrencySuffix(s);
-    DeliverReport(DayCloseReport(in), ReportTarget::Screen, QString(), *hooks.renderer);
-    return {};
+    ReportOutput out = DayCloseReport(in);
+    out.notice = TrainingMark(ws);
+    return out;
+}
+
+// The report of a close: the spreadsheet (returned, empty for none) or the template report on the
+// screen; with a report printer set the template report is printed there (`printed`).
+QString ProduceReport(Workstation& ws, const AListZDen& z, const std::vector<AListKas>& records, bool copy,
+                      DayCloseHooks& hooks, bool* printed = nullptr)
+{
+    const Settings& s = ws.settings;
+    const int rounding = PriceRounding(s);
+    const bool staffOn = s.flag(S::Panel_IspDanBO) && !ws.refs.AListOB.empty();
+    const std::vector<AListUdalBl> deleted =
+        ws.serverMode() ? std::vector<AListUdalBl>{} : DeletedInPeriod(ws.history.deleted, z.VremNach, z.VremZkr);
+    const bool templateReport = s.integer(S::RadioBox_ZK) == 1;
+    const QString reportPrinter = s.text(S::Value_OtchPrinter).trimmed();
+    if (hooks.renderer && (templateReport || !reportPrinter.isEmpty())) {
+        const ReportDelivery d = DeliverReport(CloseReport(ws, z, records, deleted, staffOn),
+                                               reportPrinter.isEmpty() ? ReportTarget::Screen : ReportTarget::Printer,
+                                               reportPrinter, *hooks.renderer);
+        if (printed)
+            *printed = d.printed;
+    }
+    if (templateReport)
+        return {};
+    DayCloseSheetInput in;
+    in.close = z;
+    in.establishment = s.text(S::Edit_Name_Zavd);
+    in.splitPayments = s.flag(S::CheckBox_IspSposOpl);
+    if (staffOn)
+        in.staff = StaffSales(records, rounding);
+    in.deleted = deleted;
+    in.rounding = rounding;
+    in.currencySuffix = CurrencySuffix(s);
+    in.copy = copy;
+    in.notice = TrainingMark(ws);
+    const SheetResult r = WriteDayCloseSheet(in, hooks.sheetPlace);
+    if (!r.ok) {
+        ws.prompter().ShowNotice(Tx(kTextSaveFailed), true);
+        return {};
+    }
+    if (hooks.showSheet)
+        hooks.showSheet(r.path);
+    return r.path;
 }
 
 void MailSheet(Workstation& ws, const AListZDen& z, const QString& path, DayCloseHooks& hooks, DayCloseResult& result)
@@ -198,9 +215,14 @@ DayCloseResult CloseDay(Workstation& ws, StartupSteps& steps, DayCloseHooks& hoo
     Settings& s = ws.settings;
     const bool server = ws.serverMode();
     const int rounding = PriceRounding(s);
-    auto progress = [&](int done) {
+    auto progress = [&](int step, int name) {
         if (hooks.progress)
-            hooks.progress(done, kCloseSteps);
+            hooks.progress(step, kCloseSteps, Tx(name));
+    };
+    auto notStored = [&] {
+        ws.prompter().ShowNotice(Tx(kTextCloseNoServer), true);
+        result.outcome = DayCloseOutcome::NotStored;
+        return result;
     };
 
     if (!ws.CheckOperationPassword(ws.GuardOf(GuardedOperation::DayClose))) {
@@ -216,15 +238,26 @@ DayCloseResult CloseDay(Workstation& ws, StartupSteps& steps, DayCloseHooks& hoo
         result.outcome = DayCloseOutcome::NotConfirmed;
         return result;
     }
+    // A server terminal's till is what the database holds of it since its last close, with what
+    // only the local journal holds; a local terminal's is its journal.
     DateTime now = ws.SharedNow();
-    const DateTime periodStart = ReportPeriodStart(ws.history.dayCloses, now, OpeningTime(s));
-    if (ws.cashJournal.empty() && s.flag(S::CheckBox_ZaprZakPustKas)) {
+    std::optional<ServerTill> till;
+    if (server) {
+        till = ReadServerTill(ws, false);
+        if (!till)
+            return notStored();
+    }
+    const DateTime periodStart = till && till->rows.lastClose > 0
+                                     ? till->rows.lastClose
+                                     : ReportPeriodStart(ws.history.dayCloses, now, OpeningTime(s));
+    const bool empty = till ? till->records().empty() : ws.cashJournal.empty();
+    if (empty && s.flag(S::CheckBox_ZaprZakPustKas)) {
         ws.prompter().ShowNotice(Tx(kTextCloseCashEmpty), true);
         result.outcome = DayCloseOutcome::EmptyTill;
         return result;
     }
     if (!server && s.flag(S::Check_NapomPerdZD)) {
-        const CashPeriod journal = CloseJournalPeriod(ws.cashJournal, ws.history.dayCloses, now, server);
+        const CashPeriod journal = CurrentCashPeriod(ws.cashJournal, ws.history.dayCloses, now);
         const double deposited = DepositedAmount(ws.cashJournal, journal, now, rounding);
         if (deposited >= 0.01 &&
             ws.prompter().AskYesNo(Tx(kTextDepositedAmount) + QStringLiteral("  ") + MoneyText(deposited, rounding) +
@@ -253,66 +286,166 @@ DayCloseResult CloseDay(Workstation& ws, StartupSteps& steps, DayCloseHooks& hoo
         return result;
     }
 
-    // From here on the close is made; nothing after it is undone.
-    progress(1);
+    // The questions are answered: from here on the close runs by itself.
+    progress(1, kTextCloseStepSummary);
     now = ws.SharedNow();
-    const CashPeriod journalPeriod = CloseJournalPeriod(ws.cashJournal, ws.history.dayCloses, now, server);
-    AListZDen z = BuildDaySummary(ws.cashJournal, journalPeriod, now, rounding);
+    std::vector<AListKas> closedRecords;
+    CashPeriod journalPeriod;  // local terminal: the journal's records the close takes
+    if (server) {
+        // Read again: the dialog may have stood open while money was taken.
+        till = ReadServerTill(ws, true);
+        if (!till)
+            return notStored();
+        for (const AListKas& r : till->records())
+            if (r.Dat <= now)
+                closedRecords.push_back(r);
+        for (const AListKas& r : till->waiting)
+            if (r.Dat <= now)
+                result.waiting.push_back(r);
+    } else {
+        journalPeriod = CurrentCashPeriod(ws.cashJournal, ws.history.dayCloses, now);
+        for (const AListKas& r : ws.cashJournal)
+            if (journalPeriod.contains(r.Dat, now))
+                closedRecords.push_back(r);
+    }
+    AListZDen z = SummariseRecords(closedRecords, rounding);
     z.ID = 0;
     z.Zakril = choice->name;
     z.KasDen = choice->cashDay;
     z.Smena = static_cast<std::uint8_t>(choice->shift);
     z.VremNach = periodStart;
     z.VremZkr = now;
-    std::vector<AListKas> closedRecords;
-    for (const AListKas& r : ws.cashJournal)
-        if (journalPeriod.contains(r.Dat, now))
-            closedRecords.push_back(r);
-    ws.history.dayCloses.push_back(z);
-    ws.HistoryDirty = true;
     if (server) {
+        // The row is the close on a server terminal: without it nothing is closed.
         try {
             InsertDayCloseRow(ws.db.connection, ws.db.COMP, static_cast<int>(s.integer(S::Value_IDZav)), z);
-        } catch (const FbError&) {
-            ws.prompter().ShowNotice(Tx(kTextSaveFailed), true);
+        } catch (const FbError& e) {
+            qWarning("the day close was not recorded: %s", e.what());
+            result.waiting.clear();
+            return notStored();
         }
     }
-    progress(2);
+    ws.history.dayCloses.push_back(z);
+    ws.HistoryDirty = true;
 
+    progress(2, kTextCloseStepSave);
     if (hooks.status)
         hooks.status(Tx(kTextCashCloseBar));
     result.historySaved = SaveHistoryFile(ws);
-    if (result.historySaved) {
+    if (server) {
+        // What the close took is in the database now, or was taken from the journal by it.
+        ws.cashJournal = JournalAfterClose(ws.cashJournal, CashPeriod{}, now);
+    } else if (result.historySaved) {
         ws.cashJournal = JournalAfterClose(ws.cashJournal, journalPeriod, now);
     } else {
         // The journal is the only other copy of these takings: it stays until a close is recorded.
         ws.prompter().ShowNotice(Tx(kTextCloseHistoryNotSaved), true);
     }
+    // The counter is reset before the hall file is written: that file keeps it too, and the
+    // larger of the two wins at the next start.
+    if (s.flag(S::Check_NNomChetaZK)) {
+        s.setInteger(S::SpinEdit_NomCheta, 0);
+        ws.SettingsDirty = true;
+    }
     ws.HallDirty = true;
     steps.SaveHallState(ws);
-    if (s.flag(S::Check_NNomChetaZK))
-        s.setInteger(S::SpinEdit_NomCheta, 0);
     steps.SaveSettings(ws);
     ws.log().Write(kLogDayClose, false, z.ID, CashDayShiftText(z.KasDen, z.Smena), QString());
-    progress(3);
+    if (!result.waiting.empty())
+        ws.prompter().ShowNotice(Tx(kTextCloseTookWaiting).arg(WaitingRecordsText(result.waiting, s)), false);
 
-    result.sheetPath = ProduceReport(ws, z, closedRecords, false, hooks);
-    progress(4);
+    progress(3, kTextCloseStepReport);
+    result.sheetPath = ProduceReport(ws, z, closedRecords, false, hooks, &result.reportPrinted);
 
-    if (s.flag(S::Check_IspFisReg) && ws.devices.registrar) {
-        DeviceContext ctx = DeviceContextOf(ws);
-        const DeviceOutcome o = ws.devices.registrar->ZReport(ctx);
-        // The registrar reported its error itself; the close stands and waits for a repeat.
-        if (o.kind != DeviceOutcome::Kind::Done && o.kind != DeviceOutcome::Kind::Skipped)
-            result.zReportFailed = true;
+    progress(4, kTextCloseStepZReport);
+    if (s.flag(S::Check_IspFisReg)) {
+        result.zReport = ZReportResult::NotConnected;
+        if (ws.devices.registrar) {
+            DeviceContext ctx = DeviceContextOf(ws);
+            const DeviceOutcome o = ws.devices.registrar->ZReport(ctx);
+            // The registrar reported its error itself; the close stands and waits for a repeat.
+            result.zReportFailed = o.kind != DeviceOutcome::Kind::Done && o.kind != DeviceOutcome::Kind::Skipped;
+            result.zReport = result.zReportFailed ? ZReportResult::Failed : ZReportResult::Done;
+        }
     }
-    progress(5);
+    ws.zReportPending = result.zReportFailed;
+
+    progress(5, kTextCloseStepMail);
     if (!result.zReportFailed)
         MailSheet(ws, z, result.sheetPath, hooks, result);
-    progress(kCloseSteps);
     result.close = z;
     result.outcome = DayCloseOutcome::Closed;
     return result;
+}
+
+const char* ZReportResultName(ZReportResult r)
+{
+    switch (r) {
+    case ZReportResult::NotUsed:
+        return "not used";
+    case ZReportResult::NotConnected:
+        return "not connected";
+    case ZReportResult::Done:
+        return "done";
+    case ZReportResult::Failed:
+        break;
+    }
+    return "failed";
+}
+
+QString WaitingRecordsText(const std::vector<AListKas>& waiting, const Settings& s)
+{
+    QStringList parts;
+    for (const AListKas& r : waiting) {
+        const QString what = IsCashMovement(r) ? r.Naim_OB : Tx(kTextBillNumber) + QString::number(r.NChek);
+        parts << what + QStringLiteral(" — ") + MoneyText(r.Sum_Itg, s);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+QString DayCloseMailLine(const std::optional<MailResult>& mail, bool started)
+{
+    if (mail)
+        return Tx(mail->sent() ? kTextCloseMailSent : kTextCloseMailFailed);
+    return Tx(started ? kTextCloseMailSending : kTextCloseMailOff);
+}
+
+QStringList DayCloseSummaryLines(const DayCloseResult& r, const Settings& s, int* mailLine)
+{
+    const AListZDen& z = r.close;
+    const QString suffix = CurrencySuffix(s);
+    QStringList lines;
+    // "Кассовый день" of the report captions.
+    lines << Tx(kTextReportCaptions).split(QLatin1Char('|')).value(17) + QStringLiteral(": ") +
+                 CashDayShiftText(z.KasDen, z.Smena);
+    lines << Tx(kTextCloseSummaryBills).arg(z.Chekov);
+    lines << Tx(kTextCloseSummaryTotal).arg(MoneyText(z.Summa, s) + suffix);
+    lines << Tx(kTextCloseSummaryCash).arg(MoneyText(z.Nalich, s) + suffix);
+    lines << Tx(kTextCloseSummaryCard).arg(MoneyText(RoundMoney(z.SummaZkr - z.Nalich, s), s) + suffix);
+    if (!r.sheetPath.isEmpty())
+        lines << Tx(kTextCloseSummaryFile).arg(QFileInfo(r.sheetPath).fileName());
+    if (r.reportPrinted)
+        lines << Tx(kTextCloseSummaryPrinted).arg(s.text(S::Value_OtchPrinter));
+    switch (r.zReport) {
+    case ZReportResult::NotUsed:
+        lines << Tx(kTextZReportNotUsed);
+        break;
+    case ZReportResult::NotConnected:
+        lines << Tx(kTextZReportNotConnected);
+        break;
+    case ZReportResult::Done:
+        lines << Tx(kTextZReportDone);
+        break;
+    case ZReportResult::Failed:
+        lines << Tx(kTextZReportFailedLine);
+        break;
+    }
+    if (mailLine)
+        *mailLine = static_cast<int>(lines.size());
+    lines << DayCloseMailLine(r.mail, r.mailStarted);
+    if (!r.waiting.empty())
+        lines << Tx(kTextCloseTookWaiting).arg(WaitingRecordsText(r.waiting, s));
+    return lines;
 }
 
 QString ShowEarlierClose(Workstation& ws, std::int32_t cashDay, int shift, DayCloseHooks& hooks)
@@ -330,15 +463,21 @@ QString ShowEarlierClose(Workstation& ws, std::int32_t cashDay, int shift, DayCl
     return ProduceReport(ws, close, records, true, hooks);
 }
 
-DeviceOutcome RepeatZReport(Workstation& ws)
+RepeatZOutcome RepeatZReport(Workstation& ws)
 {
-    if (!ws.devices.registrar) {
-        DeviceOutcome o;
-        o.kind = DeviceOutcome::Kind::Skipped;
-        return o;
-    }
+    // A Z report closes the registrar's shift for good: offered only after the close's failed.
+    if (!ws.zReportPending || !ws.devices.registrar)
+        return RepeatZOutcome::NotNeeded;
+    if (!ws.CheckOperationPassword(ws.GuardOf(GuardedOperation::DayClose)))
+        return RepeatZOutcome::Refused;
+    if (!ws.prompter().AskYesNo(Tx(kTextRepeatZQuestion)))
+        return RepeatZOutcome::Cancelled;
     DeviceContext ctx = DeviceContextOf(ws);
-    return ws.devices.registrar->ZReport(ctx);
+    if (!ws.devices.registrar->ZReport(ctx).done())
+        return RepeatZOutcome::Failed;  // the registrar told its error; the offer stays
+    ws.zReportPending = false;
+    ws.prompter().ShowNotice(Tx(kTextZReportDoneNotice), false);
+    return RepeatZOutcome::Done;
 }
 
 }  // namespace tavlo

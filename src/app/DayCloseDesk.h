@@ -47,8 +47,9 @@ struct DayCloseHooks {
     std::function<void(const QString& path)> showSheet;
     // The status-bar text while the saves run.
     std::function<void(const QString& text)> status;
-    // Steps of a long close done so far (0..total).
-    std::function<void(int done, int total)> progress;
+    // The close is made and now runs step `step` (1..total) named `name`; called only once the
+    // questions and the dialog are answered, so a progress window never covers them.
+    std::function<void(int step, int total, const QString& name)> progress;
     // Where the spreadsheet goes (tests: a temporary folder).
     SheetPlace sheetPlace;
     // Non-null: the mail goes out on a worker thread and reports on this object's thread; null:
@@ -67,7 +68,19 @@ enum class DayCloseOutcome {
     EmptyTill,
     DialogCancelled,
     NoName,
+    NotStored,  // server terminal: the database did not answer or did not take the close; nothing changed
 };
+
+// What became of the Z report at the close.
+enum class ZReportResult {
+    NotUsed,       // no fiscal registrar in the settings
+    NotConnected,  // switched on but not open for this run: nothing sent
+    Done,
+    Failed,        // the registrar said no; "Повторить Z-отчёт" is offered
+};
+
+// "not used", "not connected", "done", "failed".
+const char* ZReportResultName(ZReportResult r);
 
 struct DayCloseResult {
     DayCloseOutcome outcome = DayCloseOutcome::NotConfirmed;
@@ -75,9 +88,22 @@ struct DayCloseResult {
     QString sheetPath;          // the spreadsheet written, empty when none
     bool historySaved = true;   // false: the history file could not be written, the journal was kept
     bool zReportFailed = false;
+    ZReportResult zReport = ZReportResult::NotUsed;
+    bool reportPrinted = false;  // the close report went to the report printer
+    // Server terminal: the records only the local journal held, taken by this close (once).
+    std::vector<AListKas> waiting;
     std::optional<MailResult> mail;  // when the mail was sent and waited for
     bool mailStarted = false;
 };
+
+// The lines of the close's summary on the screen: bills, total, cash, card, the spreadsheet,
+// the Z report and the mail (the mail's line says it is on its way while it is).
+// `mailLine` (when given) gets the index of the mail's line.
+QStringList DayCloseSummaryLines(const DayCloseResult& r, const Settings& s, int* mailLine = nullptr);
+// The mail's line of the summary.
+QString DayCloseMailLine(const std::optional<MailResult>& mail, bool started);
+// "счёт №12 — 604.00; внесение — 500.00": the records the database lacked, as the close names them.
+QString WaitingRecordsText(const std::vector<AListKas>& waiting, const Settings& s);
 
 // The whole close (button "Закрытие кассового дня").
 DayCloseResult CloseDay(Workstation& ws, StartupSteps& steps, DayCloseHooks& hooks);
@@ -86,8 +112,10 @@ DayCloseResult CloseDay(Workstation& ws, StartupSteps& steps, DayCloseHooks& hoo
 // a copy. Returns the spreadsheet written (empty when none or not found).
 QString ShowEarlierClose(Workstation& ws, std::int32_t cashDay, int shift, DayCloseHooks& hooks);
 
-// Prints the Z report again, without closing anything (after it failed at the close).
-DeviceOutcome RepeatZReport(Workstation& ws);
+// "Повторить Z-отчёт": only while the close's Z report failed; the day-close protection, then a
+// question, then the Z report again (nothing else is closed). A success ends the offer.
+enum class RepeatZOutcome { NotNeeded, Refused, Cancelled, Done, Failed };
+RepeatZOutcome RepeatZReport(Workstation& ws);
 
 // The dialog's checks: the name, then the cash day and shift against the closes of this
 // workstation (ZAKDEN on a server terminal, the list of closes otherwise).

@@ -1,12 +1,14 @@
 #include "app/DeviceDesk.h"
 
 #include "app/Workstation.h"
+#include "i18n/TextIds.h"
 
 namespace tavlo {
 
+using S = SettingId;
+
 DeviceOptions DeviceOptionsOf(const Workstation& ws)
 {
-    using S = SettingId;
     const Settings& s = ws.settings;
     DeviceOptions o;
     o.registrar = s.flag(S::Check_IspFisReg);
@@ -28,10 +30,18 @@ DeviceContext DeviceContextOf(Workstation& ws)
 
 void OpenWorkstationDevices(Workstation& ws)
 {
+    // The old devices go first: a driver may hold its port.
+    ReleaseWorkstationDevices(ws);
     DeviceSet set = CreateDevices(DeviceOptionsOf(ws), ws.prompter());
     if (set.display)
         ws.customerDisplay = std::move(set.display);
     ws.devices = std::move(set);
+}
+
+void ReopenWorkstationDevicesIfChanged(Workstation& ws)
+{
+    if (DeviceOptionsOf(ws) != ws.devices.options)
+        OpenWorkstationDevices(ws);
 }
 
 void ReleaseWorkstationDevices(Workstation& ws)
@@ -39,6 +49,29 @@ void ReleaseWorkstationDevices(Workstation& ws)
     ws.devices = DeviceSet{};
     if (dynamic_cast<DeviceCustomerDisplay*>(ws.customerDisplay.get()))
         ws.customerDisplay = std::make_unique<RecordingCustomerDisplay>();
+}
+
+bool RegistrarInUse(const Workstation& ws)
+{
+    return ws.settings.flag(S::Check_IspFisReg) && ws.devices.registrar;
+}
+
+bool TerminalInUse(const Workstation& ws)
+{
+    const Settings& s = ws.settings;
+    return s.flag(S::CheckBox_IspSposOpl) && s.flag(S::Check_IspPayCARD) && ws.devices.terminal;
+}
+
+QString TrainingMark(const Workstation& ws)
+{
+    if (!ws.devices.training)
+        return {};
+    QStringList lines;
+    if (RegistrarInUse(ws))
+        lines << Tx(kTextTrainingRegistrar);
+    if (TerminalInUse(ws))
+        lines << Tx(kTextTrainingTerminal);
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace tavlo

@@ -18,15 +18,18 @@ QStringList OwnAddresses()
     return out;
 }
 
-// The pause between tickets: the program keeps painting, the user's input waits.
-void PrintPause(int ms)
+}  // namespace
+
+void PausePrinting(Workstation& ws, int ms)
 {
+    if (ws.printPause) {
+        ws.printPause(ms);
+        return;
+    }
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
-
-}  // namespace
 
 KitchenContext KitchenContextOf(Workstation& ws, OrderPickers pickers)
 {
@@ -37,7 +40,7 @@ KitchenContext KitchenContextOf(Workstation& ws, OrderPickers pickers)
     ctx.settingsDirty = &ws.SettingsDirty;
     ctx.pickedStaff = pickers.staff;
     ctx.pickedGuests = pickers.guests;
-    ctx.wait = PrintPause;
+    ctx.wait = [&ws](int ms) { PausePrinting(ws, ms); };
     ctx.ownAddresses = OwnAddresses();
     return ctx;
 }

@@ -16,6 +16,10 @@ struct OrderPickers {
     int guests = -1;
 };
 
+// The pause for slow printers after a receipt or before a ticket: the workstation's printPause,
+// else a real one during which the window keeps painting and the user's input waits.
+void PausePrinting(Workstation& ws, int ms);
+
 // The context of a dispatch or a refusal (valid while `ws` lives; build one per operation).
 KitchenContext KitchenContextOf(Workstation& ws, OrderPickers pickers = {});
 

@@ -26,9 +26,9 @@ void ShowOnDisplay(Workstation& ws, const QString& line1, const QString& line2)
         ws.customerDisplay->Show(line1, line2);
 }
 
-bool TerminalInUse(const Workstation& ws, double card)
+bool CardOnTerminal(const Workstation& ws, double card)
 {
-    return card >= 0.01 && ws.settings.flag(S::Check_IspPayCARD) && ws.devices.terminal;
+    return card >= 0.01 && TerminalInUse(ws);
 }
 
 // The card authorisation on the terminal in use; true when the terminal took it.
@@ -50,15 +50,15 @@ void PrintPaymentReceipt(Workstation& ws, const PaymentDraft& d, int table)
     in.cards = &ws.refs.AListKlSkid;
     in.serverMode = ws.serverMode();
     const Receipt receipt = BuildReceipt(in, ws.settings);
-    PrintOnGuestPrinters(ws, LayOut(ReceiptTemplate(ws, d.slot.ID_Dost != 0), receipt.data));
-    ws.log().Write(kLogCodeBillPrinted, true, receipt.toPay, Tx(kTextNumberSign) + QString::number(d.slot.NChek),
-                   MoneyText(receipt.toPay, ws.settings));
+    if (PrintOnGuestPrinters(ws, LayOut(ReceiptTemplate(ws, d.slot.ID_Dost != 0), receipt.data)).printed > 0)
+        ws.log().Write(kLogCodeBillPrinted, true, receipt.toPay, Tx(kTextNumberSign) + QString::number(d.slot.NChek),
+                       MoneyText(receipt.toPay, ws.settings));
 }
 
 void RegisterFiscalSale(Workstation& ws, const PaymentDraft& d, int table)
 {
     const Settings& s = ws.settings;
-    if (!s.flag(S::Check_IspFisReg) || !d.fiscal || !ws.devices.registrar)
+    if (!RegistrarInUse(ws) || !d.fiscal)
         return;
     FiscalPaymentFacts facts;
     facts.tableName = TicketTableText(s, table, ws.hall[table]);
@@ -72,6 +72,23 @@ void RegisterFiscalSale(Workstation& ws, const PaymentDraft& d, int table)
     DeviceContext ctx = DeviceContextOf(ws);
     // A registrar error is reported by the device layer (log 71); the payment stands.
     ws.devices.registrar->Sale(*sale, ctx);
+}
+
+// What the order row keeps of the payment: the money taken, who took it, and the amounts as this
+// payment reckoned them.
+PaidAmounts PaidAmountsOf(const Workstation& ws, const PaymentDraft& d)
+{
+    PaidAmounts p;
+    p.cash = d.cash;
+    p.change = d.change;
+    p.payer = ws.db.COMP;
+    p.gross = d.amounts.gross;
+    p.discountPercent = d.slot.Skidka;
+    p.discount = d.amounts.discount;
+    p.service = d.amounts.service;
+    p.total = d.amounts.due;
+    p.advance = d.slot.Avans;
+    return p;
 }
 
 // The slot that becomes current after the table's paid slot was emptied: the first with lines.
@@ -146,7 +163,7 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
             previous = choice;
             draft.cash = choice->tender.cash;
             draft.change = choice->tender.change;
-            draft.fiscal = choice->fiscal || !s.flag(S::Check_IspFisReg);
+            draft.fiscal = choice->fiscal || !RegistrarInUse(ws);
             draft.contact = CleanContact(choice->contact);
         }
         const double card = draft.cardPart(rounding);
@@ -158,10 +175,12 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
         draft.slot.Sdacha = draft.change;
         draft.slot.DAT_IZM = draft.paidAt;
 
-        // 13. The receipt question; Cancel leaves everything as it was.
-        printReceipt = s.flag(S::CheckBox_ChekOplatZal);
+        // 13. The receipt question; Cancel leaves everything as it was. Copies 0 print nothing.
+        printReceipt = s.flag(S::CheckBox_ChekOplatZal) && BillsEnabled(s);
         if (ReceiptQuestionNeeded(draft, s)) {
-            const Answer a = ws.prompter().AskYesNoCancel(Tx(kTextPrintReceiptBeforePayment));
+            // With the bill printed the question only comes for the change: it says so.
+            const Answer a = ws.prompter().AskYesNoCancel(
+                Tx(draft.slot.BPChek ? kTextPrintReceiptWithChange : kTextPrintReceiptBeforePayment));
             if (a == Answer::Cancel) {
                 result.outcome = PayOutcome::Cancelled;
                 return result;
@@ -169,7 +188,7 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
             printReceipt = printReceipt || a == Answer::Yes;
         }
         // Without a registrar the receipt has its own password, asked before anything is taken.
-        if (printReceipt && !s.flag(S::Check_IspFisReg)) {
+        if (printReceipt && !RegistrarInUse(ws)) {
             GuardFacts facts;
             facts.billPrintedBefore = draft.slot.BPChekR;
             if (!ws.CheckOperationPassword(ws.GuardOf(GuardedOperation::PrintBill, facts))) {
@@ -183,7 +202,7 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
         bool authorized = false;
         bool cardRefused = false;
         auto charge = [&] {
-            if (!TerminalInUse(ws, card))
+            if (!CardOnTerminal(ws, card))
                 return true;
             authorized = AuthorizeCardPart(ws, card, CardOperation::Sale);
             cardRefused = !authorized;
@@ -192,7 +211,7 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
         CloseResult closed = CloseResult::NotInDatabase;
         if (ws.serverMode()) {
             ClosePayment payment;
-            payment.amounts = PaidAmounts{draft.cash, draft.change};
+            payment.amounts = PaidAmountsOf(ws, draft);
             payment.beforeCommit = charge;
             closed = CloseSlotOrder(ws, table, slotIndex, CloseKind::Paid, &payment);
         }
@@ -279,6 +298,10 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
     t.PozZak = static_cast<std::uint8_t>(FirstSlotWithLines(t));
     if (ws.CurrentTable == table && ws.CurrentSlot == slotIndex)
         ws.CurrentSlot = t.PozZak;
+
+    // The change stays in sight once the payment dialog has closed.
+    if (draft.change >= 0.01)
+        ws.prompter().ShowNotice(Tx(kTextChangeToGive).arg(MoneyText(draft.change, s) + CurrencySuffix(s)), false);
 
     // 21. The receipt by mail.
     if (hooks.receiptMail)

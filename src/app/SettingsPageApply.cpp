@@ -1,5 +1,6 @@
 #include "app/SettingsPageApply.h"
 
+#include "app/DeviceDesk.h"
 #include "i18n/TextIds.h"
 
 namespace tavlo {
@@ -60,6 +61,8 @@ ApplyResult ApplySettingsPage(Workstation& ws, const Settings& candidate, const 
         steps.WriteOperationLog(ws, code);
     ws.SettingsDirty = true;
     steps.SaveSettings(ws);
+    // A device switched on, off or to another family is opened again now, not at the next start.
+    ReopenWorkstationDevicesIfChanged(ws);
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include "app/SyncDesk.h"
 #include "app/TypedNumber.h"
 #include "app/WorkstationSteps.h"
+#include "cash/DayCloseReport.h"
 #include "i18n/LanguageIndex.h"
 #include "i18n/TextIds.h"
 #include "i18n/Texts.h"
@@ -622,7 +623,7 @@ QByteArray Station::run(const QString& rawLine)
         need(1, 1);
         const bool deposit = cmd == QLatin1String("cash-in");
         // The amount as typed into the amount prompt; the till's own rules judge it.
-        CashHost host{*steps_, [&](const QString& title, const QString& prompt, const QString&) {
+        CashHost host{*steps_, [&](bool, const QString& title, const QString& prompt, const QString&) {
                           prompter_->note(title + QLatin1Char(' ') + prompt);
                           return std::optional<QString>(args[0]);
                       }, {}, {}};
@@ -634,6 +635,8 @@ QByteArray Station::run(const QString& rawLine)
             declined(QStringLiteral("cancelled"));
         case CashMoveOutcome::Refused:
             Refuse(QStringLiteral("password refused"));
+        case CashMoveOutcome::NotAllowed:
+            Refuse(QStringLiteral("deposits and withdrawals are not allowed (CheckBox_RazrIzyt_Deneg)"));
         case CashMoveOutcome::BadAmount:
             Refuse(deposit ? QStringLiteral("the amount must be above 0")
                            : QStringLiteral("the amount must be above 0 and not above the cash in the till"));
@@ -672,6 +675,9 @@ QByteArray Station::run(const QString& rawLine)
             prompter_->note(Tx(kTextDayAlreadyClosed));
             return std::nullopt;
         };
+        // No screen: the template report is only printed, on the report printer when one is set.
+        TemplateReportRenderer renderer(ws.programFolder(), ws.settings.text(SettingId::EditF_ZK), {});
+        hooks.renderer = &renderer;
         const DayCloseResult r = CloseDay(ws, *steps_, hooks);
         switch (r.outcome) {
         case DayCloseOutcome::Closed:
@@ -686,6 +692,8 @@ QByteArray Station::run(const QString& rawLine)
         case DayCloseOutcome::DialogCancelled:
         case DayCloseOutcome::NoName:
             Refuse(QStringLiteral("cancelled"));
+        case DayCloseOutcome::NotStored:
+            Refuse(QStringLiteral("the database server did not answer"));
         }
         answer[QStringLiteral("file")] = r.sheetPath;
         answer[QStringLiteral("cash_day")] = CashDayText(r.close.KasDen);
@@ -695,8 +703,29 @@ QByteArray Station::run(const QString& rawLine)
         answer[QStringLiteral("till")] = Money(r.close.SummaZkr);
         answer[QStringLiteral("history_saved")] = r.historySaved;
         answer[QStringLiteral("z_report_failed")] = r.zReportFailed;
+        answer[QStringLiteral("cash")] = Money(r.close.Nalich);
+        answer[QStringLiteral("card")] = Money(RoundMoney(r.close.SummaZkr - r.close.Nalich, PriceRounding(ws.settings)));
+        answer[QStringLiteral("waiting")] = static_cast<int>(r.waiting.size());
+        answer[QStringLiteral("z_report")] = QString::fromLatin1(ZReportResultName(r.zReport));
+        answer[QStringLiteral("report_printed")] = r.reportPrinted;
         if (r.mail)
             answer[QStringLiteral("mail_sent")] = r.mail->sent();
+    } else if (cmd == QLatin1String("repeat-z")) {
+        need(0, 0);
+        // "Повторить Z-отчёт": the day-close password from the queue, then its question.
+        switch (RepeatZReport(ws)) {
+        case RepeatZOutcome::Done:
+            break;
+        case RepeatZOutcome::NotNeeded:
+            Refuse(QStringLiteral("no Z report is due: the last day close printed its Z report"));
+        case RepeatZOutcome::Refused:
+            Refuse(QStringLiteral("refused"));
+        case RepeatZOutcome::Cancelled:
+            declined(QStringLiteral("cancelled"));
+            break;
+        case RepeatZOutcome::Failed:
+            Refuse(QStringLiteral("the registrar did not print the Z report"));
+        }
     } else if (cmd == QLatin1String("pay")) {
         need(1, 2);
         const double cash = DecimalNumber(args[0], "CASH");
@@ -722,6 +751,12 @@ QByteArray Station::run(const QString& rawLine)
                 tenderError = QStringLiteral("CARD is more than the amount to pay (%1)").arg(MoneyText(d.amountToPay, rounding));
                 return std::nullopt;
             }
+            // The card pays what the cash leaves, never more: only cash gives change.
+            const double rest = std::max(0.0, RoundMoney(d.amountToPay - cash, rounding));
+            if (card >= 0.01 && card > rest + 0.005) {
+                tenderError = QStringLiteral("CARD is more than what CASH leaves to pay (%1)").arg(MoneyText(rest, rounding));
+                return std::nullopt;
+            }
             if (RoundMoney(cash + card, rounding) + 0.005 < d.amountToPay) {
                 tenderError = QStringLiteral("CASH and CARD do not cover the amount to pay (%1)").arg(MoneyText(d.amountToPay, rounding));
                 return std::nullopt;
@@ -737,6 +772,15 @@ QByteArray Station::run(const QString& rawLine)
             answer[QStringLiteral("cash")] = Money(r.cash);
             answer[QStringLiteral("card")] = Money(r.card);
             answer[QStringLiteral("change")] = Money(r.change);
+            // Without the payment dialog the program takes the amount to pay in cash: say that
+            // the amount given was not what was taken.
+            if (!ws.settings.flag(SettingId::CheckBox_IspSposOpl) && std::abs(RoundMoney(cash, rounding) - r.cash) >= 0.005) {
+                answer[QStringLiteral("tendered")] = Money(cash);
+                answer[QStringLiteral("tender_taken")] = false;
+                prompter_->note(QStringLiteral("the payment dialog is off (CheckBox_IspSposOpl): the amount to pay was "
+                                               "taken in cash, %1 given was not counted and no change was reckoned")
+                                    .arg(MoneyText(cash, rounding)));
+            }
             break;
         case PayOutcome::Refused:
             Refuse(QStringLiteral("refused"));

@@ -2,6 +2,7 @@
 
 #include "i18n/TextIds.h"
 #include "kitchen/KitchenDispatch.h"
+#include "receipts/Receipt.h"
 #include "platform/Version.h"
 #include "staff/Passwords.h"
 
@@ -122,24 +123,15 @@ QString RowButtonCaption(RowButton b)
     return Tx(captions[static_cast<int>(b)]);
 }
 
-namespace {
-bool PrinterSet(const Settings& s, S printer, S flag)
-{
-    return !s.text(printer).trimmed().isEmpty() && s.flag(flag);
-}
-}  // namespace
-
 std::array<bool, kRowButtonCount> RowButtonsVisible(const Settings& s, const RowContext& ctx)
 {
     std::array<bool, kRowButtonCount> v{};
     auto set = [&v](RowButton b, bool on) { v[static_cast<int>(b)] = on; };
-    const bool copies = s.integer(S::SpinEdit_KolCopChek) > 0;
     set(RowButton::SensorPM, s.flag(S::CheckBox_IspSensor));
     set(RowButton::TabelVrem, s.flag(S::Check_TabelVrem));
     set(RowButton::Stoli, s.flag(S::Check_PokStoli));
-    set(RowButton::Chek, copies && !s.flag(S::CheckBox_ChekOplatZal)
-                             && (PrinterSet(s, S::Button_PrinterOb, S::CheckBox_COb)
-                                 || PrinterSet(s, S::Button_PrinterOb2, S::CheckBox_COb2)));
+    // The bill prints where payment prints its receipt (the default queue without a named one).
+    set(RowButton::Chek, BillButtonVisible(s));
     set(RowButton::ZakKuh, KitchenButtonVisible(s));
     set(RowButton::DobZak, !s.flag(S::CheckBox_AvtoDobav));
     set(RowButton::Dostup, s.flag(S::Panel_IspDanBO) && s.flag(S::CheckBox_IspCvOfPar) && ctx.staffExist);

@@ -25,6 +25,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -143,6 +144,11 @@ public:
     // The fiscal registrar and card terminal of this run (app/DeviceDesk.h); a display device,
     // when one is used, is the customerDisplay above.
     DeviceSet devices;
+    // The day close's Z report failed: "Повторить Z-отчёт" is offered until one succeeds.
+    bool zReportPending = false;
+    // The pause after a receipt or ticket for slow printers (SpinEdit_PausMChek); unset: a real
+    // pause during which the window keeps painting.
+    std::function<void(int ms)> printPause;
     FreeItemMemory freeItem;  // prefills the next "Добавить отдельно"
     // The roles the kitchen display shows: kitchen, bar, waiter, cashier.
     std::array<bool, 4> kitchenRoles{};

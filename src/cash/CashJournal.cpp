@@ -3,6 +3,7 @@
 #include "billing/Money.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace tavlo {
 
@@ -47,9 +48,21 @@ CashSums CashTotals(const std::vector<AListKas>& journal, const CashPeriod& peri
     return s;
 }
 
-CashSums CashTotals(const TillRows& rows, int rounding)
+std::vector<AListKas> TillRecords(const TillRows& rows, const std::vector<AListKas>& waiting)
 {
-    return CashTotals(rows.records, CashPeriod{rows.lastClose, false}, rounding);
+    std::vector<AListKas> all;
+    for (const AListKas& r : rows.records)
+        if (r.Dat > rows.lastClose)
+            all.push_back(r);
+    all.insert(all.end(), waiting.begin(), waiting.end());
+    std::stable_sort(all.begin(), all.end(), [](const AListKas& a, const AListKas& b) { return a.Dat < b.Dat; });
+    return all;
+}
+
+CashSums TillSums(const TillRows& rows, const std::vector<AListKas>& waiting, int rounding)
+{
+    // Every record counts: the start lies before any real date.
+    return CashTotals(TillRecords(rows, waiting), CashPeriod{}, rounding);
 }
 
 AListKas MakeCashMovement(const QString& caption, double signedAmount, DateTime when)

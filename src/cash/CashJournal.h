@@ -37,8 +37,11 @@ struct CashSums {
 // rounding mode. Records dated after the period's `now` count too: the till holds them.
 CashSums CashTotals(const std::vector<AListKas>& journal, const CashPeriod& period, int rounding);
 
-// The till of a server terminal, from its database rows: every record after the last close.
-CashSums CashTotals(const TillRows& rows, int rounding);
+// The records a server terminal's till holds: its database rows after the last close, and the
+// journal records the database lacks (`waiting`, whatever their date), in the order of the takings.
+std::vector<AListKas> TillRecords(const TillRows& rows, const std::vector<AListKas>& waiting);
+// Their sums.
+CashSums TillSums(const TillRows& rows, const std::vector<AListKas>& waiting, int rounding);
 
 // A cash movement record: table -1, the signed amount (positive a deposit, negative a withdrawal)
 // in Nalich, Summa and Sum_Itg, one line named `caption` of that price.

@@ -10,7 +10,6 @@
 namespace tavlo {
 
 namespace {
-constexpr DateTime kFirstRealDay = 9999;
 
 DateTime DayOf(DateTime t) { return std::floor(t); }
 }  // namespace
@@ -32,26 +31,21 @@ DateTime ReportPeriodStart(const std::vector<AListZDen>& closes, DateTime now, D
     return DefaultPeriodStart(now, openTime);
 }
 
-CashPeriod CloseJournalPeriod(const std::vector<AListKas>& journal, const std::vector<AListZDen>& closes,
-                              DateTime now, bool serverMode)
-{
-    if (!serverMode)
-        return CurrentCashPeriod(journal, closes, now);
-    CashPeriod p;
-    p.start = now - 1;
-    if (p.start < kFirstRealDay)
-        p.start = CurrentCashPeriod({}, {}, now).start;
-    return p;
-}
-
 AListZDen BuildDaySummary(const std::vector<AListKas>& journal, const CashPeriod& period, DateTime now,
                           int rounding)
 {
+    std::vector<AListKas> inside;
+    for (const AListKas& r : journal)
+        if (period.contains(r.Dat, now))
+            inside.push_back(r);
+    return SummariseRecords(inside, rounding);
+}
+
+AListZDen SummariseRecords(const std::vector<AListKas>& records, int rounding)
+{
     auto add = [rounding](double& sum, double x) { sum = RoundMoney(sum + x, rounding); };
     AListZDen z;
-    for (const AListKas& r : journal) {
-        if (!period.contains(r.Dat, now))
-            continue;
+    for (const AListKas& r : records) {
         double gross = 0, net = 0, excluded = 0;
         std::array<double, 4> grossOf{}, excludedOf{};
         for (const AListStolB& l : r.PLStol) {
@@ -72,7 +66,9 @@ AListZDen BuildDaySummary(const std::vector<AListKas>& journal, const CashPeriod
         add(z.Avans, r.Avans);
         add(z.SummaZkr, RoundMoney(net + r.Obsluz, rounding));
 
-        if (r.NChek <= 0) {
+        // A movement is the till's own record (table -1); a bill that never got a number is
+        // still a bill.
+        if (IsCashMovement(r)) {
             if (r.Nalich <= 0) {
                 ++z.ChekIzyt;
                 add(z.IzyatDn, -r.Nalich);

@@ -20,15 +20,12 @@ DateTime DefaultPeriodStart(DateTime now, DateTime openTime);
 // The report period start (VremNach): the closing time of the last close, else the default start.
 DateTime ReportPeriodStart(const std::vector<AListZDen>& closes, DateTime now, DateTime openTime);
 
-// The journal window a close summarises: on a server terminal the last day before `now`, on a
-// local terminal the current cash period of the journal.
-CashPeriod CloseJournalPeriod(const std::vector<AListKas>& journal, const std::vector<AListZDen>& closes,
-                              DateTime now, bool serverMode);
-
 // The summary of the records inside `period` up to `now`, every sum rounded after each addition.
 // ID, KasDen, Smena, VremNach, VremZkr and Zakril are left for the caller.
 AListZDen BuildDaySummary(const std::vector<AListKas>& journal, const CashPeriod& period, DateTime now,
                           int rounding);
+// The same summary of every record given, in their order.
+AListZDen SummariseRecords(const std::vector<AListKas>& records, int rounding);
 
 // The journal after the close: the records the summary did not count (dated after `now` or not
 // after the period start) stay, so that nothing paid is lost without being summarised.

@@ -190,7 +190,7 @@ DocumentData ReportDocumentData(const ReportOutput& report)
 LaidOutDocument TemplateReportRenderer::Lay(const ReportOutput& report) const
 {
     const TemplateChoice choice = ChooseTemplate(folder_, file_, report.templateName);
-    return LayOut(choice.tpl, ReportDocumentData(report));
+    return LayOut(WithNotice(choice.tpl, report.notice), ReportDocumentData(report));
 }
 
 void TemplateReportRenderer::Preview(const ReportOutput& report)

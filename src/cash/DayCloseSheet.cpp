@@ -7,6 +7,7 @@
 #include "platform/Version.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -109,6 +110,8 @@ void Fill(Sheet& s, const DayCloseSheetInput& in, lxw_worksheet* ws)
     s.merge(2, 0, 3, Caption(kCapCashDay) + QStringLiteral(": ") + CashDayText(z.KasDen) + QStringLiteral(" №") +
                          QString::number(z.Smena), centre);
     s.merge(3, 0, 3, DayClosePeriodText(z.VremNach, z.VremZkr), centre);
+    if (!in.notice.isEmpty())
+        s.merge(4, 0, 3, QString(in.notice).replace(QLatin1Char('\n'), QStringLiteral("; ")), title);
 
     s.blank(5, 0, headB);
     s.text(5, 1, Caption(kCapOrders), headB);
@@ -220,11 +223,12 @@ QString DayCloseFolderName()
     return Tx(kTextModeCashClose).trimmed() + QLatin1Char(' ') + QString::fromLatin1(kProgramTitle);
 }
 
-QString DayCloseFileName(std::int32_t cashDay, bool copy)
+QString DayCloseFileName(std::int32_t cashDay, int shift, bool copy)
 {
     // An .xlsx workbook: the program writes the open format, not the old binary one.
-    return Tx(kTextDayClose) + QLatin1Char(' ') + CashDayText(cashDay) + (copy ? QStringLiteral("_copy") : QString()) +
-           QStringLiteral(".xlsx");
+    return Tx(kTextDayClose) + QLatin1Char(' ') + CashDayText(cashDay) +
+           (shift > 1 ? QStringLiteral(" №") + QString::number(shift) : QString()) +
+           (copy ? QStringLiteral("_copy") : QString()) + QStringLiteral(".xlsx");
 }
 
 SheetResult WriteDayCloseSheet(const DayCloseSheetInput& in, const SheetPlace& place)
@@ -244,7 +248,10 @@ SheetResult WriteDayCloseSheet(const DayCloseSheetInput& in, const SheetPlace& p
         }
         MakeDesktopLink(desktop, folder);
     }
-    res.path = QDir(folder).filePath(DayCloseFileName(in.close.KasDen, in.copy));
+    const QString name = DayCloseFileName(in.close.KasDen, in.close.Smena, in.copy);
+    res.path = QDir(folder).filePath(name);
+    for (int n = 2; !in.copy && QFileInfo::exists(res.path); ++n)
+        res.path = QDir(folder).filePath(QFileInfo(name).completeBaseName() + QStringLiteral(" (%1).xlsx").arg(n));
     const QString temp = res.path + QStringLiteral(".part");
     lxw_workbook* wb = workbook_new(QFile::encodeName(temp).constData());
     if (!wb) {

@@ -27,6 +27,7 @@ struct DayCloseSheetInput {
     int rounding = 1;
     QString currencySuffix;             // CurrencySuffix: " руб" or empty
     bool copy = false;                  // shown again: the file name gets "_copy"
+    QString notice;                     // a mark above the figures (training devices), empty: none
 };
 
 // The period text of the report: "hh:nn  <long date> - hh:nn  <long date>", empty when the start
@@ -36,7 +37,9 @@ QString DayClosePeriodText(DateTime start, DateTime end);
 // "Закрыл кассу: ..." etc. are interface texts; the folder is <documents>/<"Закрытие кассы и
 // Отчёты"> <program title>.
 QString DayCloseFolderName();
-QString DayCloseFileName(std::int32_t cashDay, bool copy);
+// The file name of a close: the cash day, the shift from the second shift on (each close of a day
+// keeps its own file), "_copy" when shown again.
+QString DayCloseFileName(std::int32_t cashDay, int shift, bool copy);
 
 struct SheetPlace {
     QString documentsFolder;  // empty: the user's documents folder
@@ -50,7 +53,9 @@ struct SheetResult {
 };
 
 // Creates the folder when missing (with a desktop link to it), writes the workbook beside its
-// final name and renames it into place.
+// final name and renames it into place. A close never replaces the file of another close: when
+// its name is taken (the list of closes was cleared, say) it gets " (2)", " (3)" ... A copy
+// replaces the earlier copy.
 SheetResult WriteDayCloseSheet(const DayCloseSheetInput& in, const SheetPlace& place = {});
 
 }  // namespace tavlo

@@ -94,6 +94,8 @@ struct RegistrarPasswords {
     QString zeroOperator = QStringLiteral("30");
     QString zeroAdministrator = QStringLiteral("30");
     QString one = QStringLiteral("30");
+
+    bool operator==(const RegistrarPasswords&) const = default;
 };
 
 // A registrar of either family.

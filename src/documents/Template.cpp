@@ -407,4 +407,29 @@ std::optional<Template> ParseTemplate(const QString& text, TemplateError* error)
     return tpl;
 }
 
+Template WithNotice(Template tpl, const QString& notice)
+{
+    if (notice.trimmed().isEmpty())
+        return tpl;
+    Band band;
+    band.kind = BandKind::Title;
+    for (const QString& text : notice.split(QLatin1Char('\n'))) {
+        Row row;
+        Cell cell;
+        cell.text = QString(text).replace(QLatin1Char('['), QStringLiteral("[["));  // printed as it stands
+        cell.style = tpl.style;
+        cell.style.bold = true;
+        cell.style.wrap = true;
+        cell.style.align = Align::Center;
+        row.cells.push_back(cell);
+        band.rows.push_back(row);
+    }
+    Row space;
+    space.kind = RowKind::Space;
+    space.height = 2;
+    band.rows.push_back(space);
+    tpl.bands.prepend(band);
+    return tpl;
+}
+
 }  // namespace tavlo

@@ -77,6 +77,10 @@ struct TemplateError {
 // The template, or nullopt with `error` naming the first faulty line.
 std::optional<Template> ParseTemplate(const QString& text, TemplateError* error);
 
+// The template with `notice` printed bold and centred above everything else, one row per line
+// (empty: the template as it is). For a mark that must be on every paper whatever its template.
+Template WithNotice(Template tpl, const QString& notice);
+
 // Default margins of a page kind, in millimetres.
 QMarginsF DefaultMargins(PageKind kind);
 // Page width in millimetres (the roll's paper width).

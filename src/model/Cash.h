@@ -34,7 +34,7 @@ private:
 };
 
 struct AListKas {
-    std::int32_t ID = 0;          // server: STOL row id
+    std::int32_t ID = 0;          // server: STOL row id of a payment, KASDV row id of a movement
     QString IDpr;
     std::int32_t ID_OB = 0;
     QString Naim_OB;

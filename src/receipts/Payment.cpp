@@ -1,6 +1,7 @@
 #include "receipts/Payment.h"
 
 #include "model/Settings.h"
+#include "receipts/Receipt.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ bool ReceiptQuestionNeeded(const PaymentDraft& d, const Settings& s)
         return false;
     if (s.flag(S::CheckBox_ChekOplatZal))
         return false;
-    return s.flag(S::CheckBox_COb) || s.flag(S::CheckBox_COb2);
+    return BillsEnabled(s);
 }
 
 AListKas PaymentRecord(const PaymentDraft& d, int tableIndex, const PaymentStaff& staff, bool serverMode,

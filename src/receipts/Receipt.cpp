@@ -24,10 +24,14 @@ const AListKlSkid* CardOf(const std::vector<AListKlSkid>* cards, const QString& 
 
 }  // namespace
 
+bool BillsEnabled(const Settings& s)
+{
+    return (s.flag(S::CheckBox_COb) || s.flag(S::CheckBox_COb2)) && s.integer(S::SpinEdit_KolCopChek) > 0;
+}
+
 bool BillButtonVisible(const Settings& s)
 {
-    return (s.flag(S::CheckBox_COb) || s.flag(S::CheckBox_COb2)) && !s.flag(S::CheckBox_ChekOplatZal) &&
-           s.integer(S::SpinEdit_KolCopChek) > 0;
+    return BillsEnabled(s) && !s.flag(S::CheckBox_ChekOplatZal);
 }
 
 Receipt BuildReceipt(const ReceiptInput& in, const Settings& s)

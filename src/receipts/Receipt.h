@@ -36,7 +36,10 @@ struct Receipt {
 // printed (card data on with CheckBox_PetDanDK).
 Receipt BuildReceipt(const ReceiptInput& in, const Settings& s);
 
-// The bill button's rule: a guest receipt printer flag on, bills not left to payment, copies > 0.
+// Bills and receipts are printed at all: a guest receipt printer flag on and copies > 0 (copies 0
+// switches them off). A printer flag without a named printer prints on the default queue.
+bool BillsEnabled(const Settings& s);
+// The bill button's rule: bills enabled and not left to payment.
 bool BillButtonVisible(const Settings& s);
 
 }  // namespace tavlo

@@ -23,6 +23,8 @@ struct ReportOutput {
     QString reportName;    // also `Zakr`
     ReportVariables variables;
     std::vector<ReportDataSet> dataSets;
+    // Printed above the report whatever its template (the training mark); empty: nothing.
+    QString notice;
 };
 
 // The document layer: draws the report's template over its variables and data sets.

@@ -27,12 +27,20 @@ struct TillRows {
     // Closing time of the till's last day close: the newest ZAKDEN row of the workstation, or the
     // establishment's newest when a companion stock application wrote it later; 0 when none.
     DateTime lastClose = 0;
-    // Paid, not deleted orders (Dat, Sum_Itg, Nalich, Sdacha, Avans) and movements (NStol -1, the
-    // signed amount in Nalich, Summa and Sum_Itg) after the last close, in time order.
+    // The orders this workstation took the money of (COMP_OPL; rows paid before that was recorded
+    // count for the workstation that created them), paid and not deleted, and its movements
+    // (NStol -1, the signed amount in Nalich, Summa and Sum_Itg, ID the KASDV row) after the last
+    // close, in time order. A paid order is a journal record as the payment made it: ID the STOL
+    // row, table, bill, guests, discount, service, prepayment, cash, change and the amounts, with
+    // its staff member and card code and its lines from STOLBARH when `withLines` was asked.
     std::vector<AListKas> records;
 };
 
 // Reads only; a database failure throws FbError.
-TillRows ReadTillRows(FbConnection& db, int establishment, int comp);
+TillRows ReadTillRows(FbConnection& db, int establishment, int comp, bool withLines = false);
+
+// Whether the till `comp` has a stored movement of exactly `signedAmount` at `when` (a journal
+// record kept from before movements carried their row id).
+bool CashMovementStored(FbConnection& db, int establishment, int comp, DateTime when, double signedAmount);
 
 }  // namespace tavlo

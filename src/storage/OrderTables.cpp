@@ -315,23 +315,38 @@ bool CloseOrderRow(FbConnection& db, int id, std::optional<DateTime> expected, C
 {
     const QString column = kind == CloseKind::Paid ? QStringLiteral("DAT_OPL") : QStringLiteral("UDAL_DT");
     const bool withAmounts = kind == CloseKind::Paid && paid;
+    constexpr int kAmountColumns = 9;
     int next = 3;
     const int expectedAt = expected ? next++ : -1;
-    const int amountsAt = withAmounts ? (next += 2) - 2 : -1;
+    const int amountsAt = withAmounts ? next : -1;
+    QString amounts;
+    if (withAmounts) {
+        const char* columns[kAmountColumns] = {"NAL", "SDACHA", "COMP_OPL", "SUMMA", "SKIDKA",
+                                               "SUM_SKID", "OBSLUZ", "SUM_ITOGO", "AVANS"};
+        for (int i = 0; i < kAmountColumns; ++i)
+            amounts += QStringLiteral(", %1 = :f%2").arg(QLatin1String(columns[i])).arg(amountsAt + i);
+    }
     FbQuery close(db, QStringLiteral("update STOL set %1 = :f0, DAT_IZM = :f1%3 where ID = :f2%2 "
                                      "and DAT_OPL is null and UDAL_DT is null")
-                          .arg(column,
-                               expected ? QStringLiteral(" and DAT_IZM = :f%1").arg(expectedAt) : QString(),
-                               withAmounts ? QStringLiteral(", NAL = :f%1, SDACHA = :f%2").arg(amountsAt).arg(amountsAt + 1)
-                                           : QString()));
+                          .arg(column, expected ? QStringLiteral(" and DAT_IZM = :f%1").arg(expectedAt) : QString(),
+                               amounts));
     close.bind(0, when);
     close.bind(1, stamp);
     close.bind(2, id);
     if (expected)
         close.bind(expectedAt, *expected);
     if (withAmounts) {
+        // The null rules of the order save: amounts below a kopeck and a zero percent stay NULL.
         BindMoney(close, amountsAt, paid->cash);
         BindMoney(close, amountsAt + 1, paid->change);
+        close.bind(amountsAt + 2, paid->payer);
+        if (paid->gross > 0)
+            close.bind(amountsAt + 3, paid->gross);
+        BindInt(close, amountsAt + 4, paid->discountPercent);
+        BindMoney(close, amountsAt + 5, paid->discount);
+        BindMoney(close, amountsAt + 6, paid->service);
+        close.bind(amountsAt + 7, paid->total);
+        BindMoney(close, amountsAt + 8, paid->advance);
     }
     if (close.execute() != 1)
         return false;
@@ -353,6 +368,19 @@ bool SetBillPrintTime(FbConnection& db, int id, DateTime expected, DateTime when
     q.bind(2, id);
     q.bind(3, expected);
     return q.execute() == 1;
+}
+
+void AddPayingWorkstationColumnIfMissing(FbConnection& db)
+{
+    {
+        FbQuery q(db, QStringLiteral("select count(*) as N from RDB$RELATION_FIELDS "
+                                     "where RDB$RELATION_NAME = 'STOL' and RDB$FIELD_NAME = 'COMP_OPL'"));
+        q.open();
+        if (q.asInt(QStringLiteral("N")) > 0)
+            return;
+    }
+    // The column's type as db/schema.sql has it.
+    db.executeImmediate(QStringLiteral("alter table STOL add COMP_OPL INTEGER"));
 }
 
 bool IsConnectionLost(const FbError& e)

@@ -109,16 +109,29 @@ void ReplaceOrderLines(FbConnection& db, int id, std::span<const AListStolB> lin
 enum class CloseKind { Paid, Deleted };
 // Closes the open row (DAT_OPL or UDAL_DT = `when`, DAT_IZM = `stamp`) when it still carries
 // `expected` (any stamp when nullopt), and moves its lines to STOLBARH. false when the row is
-// already closed, gone, or changed since. A payment also writes what the guest paid (`paid`).
+// already closed, gone, or changed since. A payment also writes what the guest paid and who took
+// it (`paid`), so the till of that workstation counts the row with what was really taken.
 struct PaidAmounts {
     double cash = 0;    // NAL: cash handed over
     double change = 0;  // SDACHA
+    int payer = 0;      // COMP_OPL: the workstation that took the money
+    // The payment's own reckoning (a discount card may have changed it since the last save).
+    double gross = 0;         // SUMMA
+    int discountPercent = 0;  // SKIDKA
+    double discount = 0;      // SUM_SKID
+    double service = 0;       // OBSLUZ
+    double total = 0;         // SUM_ITOGO: due
+    double advance = 0;       // AVANS
 };
 bool CloseOrderRow(FbConnection& db, int id, std::optional<DateTime> expected, CloseKind kind, DateTime when,
                    DateTime stamp, const PaidAmounts* paid = nullptr);
 
 // Sets DAT_CHEK (the bill print) on the open row when it still carries `expected`.
 bool SetBillPrintTime(FbConnection& db, int id, DateTime expected, DateTime when, DateTime stamp);
+
+// A database made before the paying workstation was recorded gets the column STOL.COMP_OPL; one
+// that has it is left as it is. Throws FbError.
+void AddPayingWorkstationColumnIfMissing(FbConnection& db);
 
 // Whether an error means the server or the network is gone (the workstation is offline), as
 // opposed to a refused statement.

@@ -46,7 +46,8 @@ QString Plain(double v) {
 }
 
 bool HasSteps(KeypadEntry m) {
-    return m == KeypadEntry::Quantity || m == KeypadEntry::ServiceCharge || m == KeypadEntry::Withdrawal;
+    return m == KeypadEntry::Quantity || m == KeypadEntry::ServiceCharge || m == KeypadEntry::Withdrawal ||
+           m == KeypadEntry::Deposit;
 }
 
 }  // namespace
@@ -81,6 +82,7 @@ NumericKeypad::NumericKeypad(KeypadEntry mode, double start) : mode_(mode), star
         break;
     case KeypadEntry::ServiceCharge:
     case KeypadEntry::Withdrawal:
+    case KeypadEntry::Deposit:
         text_ = Money(start);
         break;
     }
@@ -93,6 +95,7 @@ int NumericKeypad::captionText() const {
     case KeypadEntry::Table: return kTextKeypadTable;
     case KeypadEntry::ServiceCharge: return kTextServiceCharge;
     case KeypadEntry::Withdrawal: return kTextKeypadWithdrawal;
+    case KeypadEntry::Deposit: return kTextDepositCaption;
     case KeypadEntry::Plain: break;
     }
     return kTextKeypadPlain;

@@ -15,6 +15,7 @@ enum class KeypadEntry {
     Table,          // "t": a table number, with the order slot as one digit after the point
     ServiceCharge,  // "o": a money amount
     Withdrawal,     // "id": a money amount taken out of the cash drawer
+    Deposit,        // a money amount put into the cash drawer
     Plain,          // any other code: a plain number
 };
 

@@ -42,10 +42,11 @@ struct Till {
         ws = std::make_unique<Workstation>(home.path() + QLatin1Char('/'), prompter, clock);
         ws->settings.setFlag(S::CheckBox_VestiLog, true);
         ws->settings.setFlag(S::Pok_Predupr, false);
+        ws->settings.setFlag(S::CheckBox_RazrIzyt_Deneg, true);
         ws->settings.setFlag(S::CheckBox_IstorZakz, false);
         ws->settings.setFlag(S::CheckBox_COb, false);
         ws->settings.setFlag(S::CheckBox_COb2, false);
-        host.askAmount = [this](const QString& title, const QString&, const QString&) -> std::optional<QString> {
+        host.askAmount = [this](bool, const QString& title, const QString&, const QString&) -> std::optional<QString> {
             asked << title;
             if (typed.isEmpty())
                 return std::nullopt;

@@ -582,17 +582,27 @@ TEST(Station, PrintBillKeepsTheNumberAndIsPrintedOnlyPastTheChecks)
 
 namespace {
 
-// Deposits and withdrawals: the answer carries the till's cash after it; a withdrawal of exactly
-// that cash is taken, one unit more is refused with nothing recorded.
+// Deposits and withdrawals: only where the settings allow them (as the cash page's buttons); the
+// answer carries the till's cash after it; a withdrawal of exactly that cash is taken, one unit
+// more is refused with nothing recorded.
 TEST(Station, CashInAndOutKeepTheTillsCash)
 {
     StationFolder folder([](Settings& s) {
         s.setFlag(S::CheckBox_COb, false);
         s.setFlag(S::CheckBox_COb2, false);
+        s.setFlag(S::CheckBox_RazrIzyt_Deneg, true);
     });
     {
         Station st(folder.path(), 0);
         ASSERT_EQ(st.Start(), Station::StartResult::Started);
+        st.workstation().settings.setFlag(S::CheckBox_RazrIzyt_Deneg, false);
+        for (const char* line : {"cash-in 500", "cash-out 1"}) {
+            const QJsonObject a = Json(st.Execute(QString::fromLatin1(line)));
+            EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true)) << line;
+            EXPECT_TRUE(a.value(QStringLiteral("error")).toString().contains(QStringLiteral("not allowed"))) << line;
+        }
+        EXPECT_TRUE(st.workstation().cashJournal.empty());
+        st.workstation().settings.setFlag(S::CheckBox_RazrIzyt_Deneg, true);
         EXPECT_EQ(Ok(st, QStringLiteral("cash-in 500")).value(QStringLiteral("cash")).toDouble(), 500);
         EXPECT_EQ(Ok(st, QStringLiteral("cash-in 250,5")).value(QStringLiteral("cash")).toDouble(), 750.5);
         const struct {

@@ -28,8 +28,9 @@ TEST(WindowRules, ButtonRowVisibility)
     s.setFlag(S::CheckBox_UbrKnOpl, true);
     EXPECT_FALSE(visible(RowButton::Oplat));
 
-    // Bill button: a printer, the receipt flag and at least one copy.
-    EXPECT_FALSE(visible(RowButton::Chek));
+    // Bill button: the receipt flag and at least one copy. A fresh install has both: the bill then
+    // prints on the default queue, as the payment's receipt does.
+    EXPECT_TRUE(visible(RowButton::Chek));
     s.setText(S::Button_PrinterOb, QStringLiteral("PDF"));
     EXPECT_TRUE(visible(RowButton::Chek));
     s.setInteger(S::SpinEdit_KolCopChek, 0);

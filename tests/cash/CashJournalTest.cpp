@@ -5,6 +5,7 @@
 #include "cash/CashMovementSlip.h"
 #include "i18n/Texts.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -66,16 +67,23 @@ TEST(CashTotals, SumsOverTheCurrentPeriod)
     }
 }
 
-// A server terminal counts the rows the database gave: everything after the till's last close,
-// in the order of the takings, rounded after each addition.
-TEST(CashTotals, ServerRowsCountAfterTheLastClose)
+// A server terminal counts the rows the database gave after the till's last close, and what only
+// its journal holds whatever its date (it was never closed), in the order of the takings, rounded
+// after each addition.
+TEST(CashTotals, ServerRowsCountAfterTheLastCloseWithWhatWaits)
 {
     TillRows rows;
     rows.lastClose = kT;
     rows.records = {Bill(kT, 999, 999, 0), MakeCashMovement(QStringLiteral("in"), 500, kT + kMinute),
                     Bill(kT + 2 * kMinute, 1200, 1500, 300)};
-    EXPECT_EQ(CashTotals(rows, kRoundCents), (CashSums{1700, 1700, 0}));
-    EXPECT_EQ(CashTotals(TillRows{}, kRoundCents), (CashSums{}));
+    EXPECT_EQ(TillSums(rows, {}, kRoundCents), (CashSums{1700, 1700, 0}));
+    EXPECT_EQ(TillSums(TillRows{}, {}, kRoundCents), (CashSums{}));
+    const std::vector<AListKas> waiting = {Bill(kT - kMinute, 80, 100, 20), Bill(kT + 3 * kMinute, 20, 20, 0)};
+    EXPECT_EQ(TillSums(rows, waiting, kRoundCents), (CashSums{1800, 1800, 0}));
+    const std::vector<AListKas> all = TillRecords(rows, waiting);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const AListKas& a, const AListKas& b) { return a.Dat < b.Dat; }));
+    EXPECT_EQ(all.front().Sum_Itg, 80);
 }
 
 TEST(CashMovement, RecordFieldsOfADepositAndAWithdrawal)

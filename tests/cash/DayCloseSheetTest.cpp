@@ -58,8 +58,9 @@ TEST(DayCloseSheet, CellsMergesAndFileName)
     const SheetResult r = WriteDayCloseSheet(in, place);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QString folderName = Tx(kTextModeCashClose).trimmed() + QLatin1Char(' ') + QString::fromLatin1(kProgramTitle);
+    // The second shift of the day: its own file beside the first shift's.
     EXPECT_EQ(r.path, home.filePath(QStringLiteral("Documents/") + folderName +
-                                    QStringLiteral("/Закрытие кассового дня 15.12.2026.xlsx")));
+                                    QStringLiteral("/Закрытие кассового дня 15.12.2026 №2.xlsx")));
     EXPECT_FALSE(QFile::exists(r.path + QStringLiteral(".part")));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Desktop/") + folderName + QStringLiteral(".desktop"))));
 
@@ -123,7 +124,7 @@ TEST(DayCloseSheet, CopyMarkAndOptionalRows)
     const SheetPlace place{home.filePath(QStringLiteral("Docs")), home.filePath(QStringLiteral("NoDesktop"))};
     const SheetResult r = WriteDayCloseSheet(in, place);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_TRUE(r.path.endsWith(QStringLiteral("/Закрытие кассового дня 15.12.2026_copy.xlsx"))) << r.path.toStdString();
+    EXPECT_TRUE(r.path.endsWith(QStringLiteral("/Закрытие кассового дня 15.12.2026 №2_copy.xlsx"))) << r.path.toStdString();
     EXPECT_FALSE(QDir(home.filePath(QStringLiteral("NoDesktop"))).exists());
     const test::XlsxSheet s = test::ReadXlsx(r.path);
     ASSERT_TRUE(s.ok);
@@ -131,6 +132,40 @@ TEST(DayCloseSheet, CopyMarkAndOptionalRows)
     // Without split payments, advances, staff or deleted dishes nothing follows row 13.
     for (const QString& ref : s.cells.keys())
         EXPECT_LE(ref.mid(1).toInt(), 13) << ref.toStdString();
+}
+
+// A close never replaces another close's workbook: the first shift keeps the plain name, a name
+// already taken (the list of closes was cleared and the day closed again) gets a number; a copy
+// shown again replaces the earlier copy. The training mark stands in row 5.
+TEST(DayCloseSheet, EveryCloseKeepsItsOwnFile)
+{
+    QTemporaryDir home;
+    const std::int32_t day = static_cast<std::int32_t>(ToDayCount(QDate(2026, 12, 15)));
+    EXPECT_EQ(DayCloseFileName(day, 1, false), QStringLiteral("Закрытие кассового дня 15.12.2026.xlsx"));
+    EXPECT_EQ(DayCloseFileName(day, 4, true), QStringLiteral("Закрытие кассового дня 15.12.2026 №4_copy.xlsx"));
+
+    DayCloseSheetInput in;
+    in.close = Close();
+    in.close.Smena = 1;
+    in.close.Summa = 100;
+    in.notice = QStringLiteral("Учебный режим: фискальный регистратор не подключён");
+    const SheetPlace place{home.filePath(QStringLiteral("Docs")), home.filePath(QStringLiteral("NoDesktop"))};
+    const SheetResult first = WriteDayCloseSheet(in, place);
+    in.close.Summa = 200;
+    const SheetResult second = WriteDayCloseSheet(in, place);
+    ASSERT_TRUE(first.ok && second.ok);
+    EXPECT_TRUE(first.path.endsWith(QStringLiteral("/Закрытие кассового дня 15.12.2026.xlsx"))) << first.path.toStdString();
+    EXPECT_TRUE(second.path.endsWith(QStringLiteral("/Закрытие кассового дня 15.12.2026 (2).xlsx"))) << second.path.toStdString();
+    EXPECT_EQ(test::ReadXlsx(first.path).value(QStringLiteral("D7")), MoneyTextLocal(100, kRoundCents));
+    EXPECT_EQ(test::ReadXlsx(second.path).value(QStringLiteral("D7")), MoneyTextLocal(200, kRoundCents));
+    EXPECT_EQ(test::ReadXlsx(first.path).value(QStringLiteral("A5")), in.notice);
+
+    in.copy = true;
+    in.notice.clear();
+    const SheetResult copy1 = WriteDayCloseSheet(in, place);
+    const SheetResult copy2 = WriteDayCloseSheet(in, place);
+    EXPECT_EQ(copy1.path, copy2.path);
+    EXPECT_EQ(test::ReadXlsx(copy2.path).value(QStringLiteral("A5")), QString());
 }
 
 }  // namespace

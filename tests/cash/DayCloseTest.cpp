@@ -122,7 +122,7 @@ TEST(DaySummary, WindowOfTheRecords)
         EXPECT_EQ(kept.size(), k.kept) << k.name;
         EXPECT_EQ(kept.back().Dat, At(23, 30)) << k.name;
     }
-    const CashPeriod first = CloseJournalPeriod(journal, {}, At(23), false);
+    const CashPeriod first = CurrentCashPeriod(journal, {}, At(23));
     EXPECT_TRUE(first.includesStart);
     EXPECT_DOUBLE_EQ(BuildDaySummary(journal, first, At(23), kRoundCents).Summa, 110);
 }

@@ -123,6 +123,7 @@ TEST(DeviceFactory, CreatesWhatTheOptionsAskForAndJournalsIntoTheProgramFolder)
     EXPECT_TRUE(prompter.asked().empty());
 }
 
+// A backend that cannot be loaded is told once, not once per device.
 TEST(DeviceFactory, AnUnknownBackendLeavesEveryDeviceOffWithTheDriverNotice)
 {
     ScriptedPrompter prompter;
@@ -131,7 +132,7 @@ TEST(DeviceFactory, AnUnknownBackendLeavesEveryDeviceOffWithTheDriverNotice)
     o.display = true;
     o.backend = QStringLiteral("serial");
     EXPECT_FALSE(CreateDevices(o, prompter).any());
-    EXPECT_EQ(prompter.texts(), QStringList(2, Tx(kTextDriverMissing)));
+    EXPECT_EQ(prompter.texts(), QStringList{Tx(kTextDriverMissing)});
 }
 
 }  // namespace

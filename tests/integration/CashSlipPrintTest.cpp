@@ -47,12 +47,13 @@ TEST(CashSlipPrint, DepositSlipReadsBack)
     WorkstationSteps steps;
     Workstation ws(home.path() + QLatin1Char('/'), prompter, clock);
     ws.settings.setFlag(S::Pok_Predupr, false);
+    ws.settings.setFlag(S::CheckBox_RazrIzyt_Deneg, true);
     ws.settings.setFlag(S::CheckBox_COb, true);
     ws.settings.setFlag(S::CheckBox_COb2, false);
     ws.settings.setText(S::Button_PrinterOb, queue);
     ws.settings.setInteger(S::SpinEdit_KolCopChek, 1);
     ws.settings.setText(S::Edit_Name_Zavd, tag);
-    CashHost host{steps, [](const QString&, const QString&, const QString&) { return std::optional<QString>(QStringLiteral("512")); },
+    CashHost host{steps, [](bool, const QString&, const QString&, const QString&) { return std::optional<QString>(QStringLiteral("512")); },
                   {}, {}};
     ASSERT_EQ(Deposit(ws, host).outcome, CashMoveOutcome::Recorded);
     EXPECT_TRUE(prompter.asked().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();

@@ -40,11 +40,12 @@ struct Terminal {
         ws->settings.setInteger(S::RadioBox_Seti, 2);
         ws->settings.setInteger(S::Value_IDZav, kEstablishment);
         ws->settings.setFlag(S::Pok_Predupr, false);
+        ws->settings.setFlag(S::CheckBox_RazrIzyt_Deneg, true);
         ws->settings.setFlag(S::CheckBox_COb, false);
         ws->settings.setFlag(S::CheckBox_COb2, false);
         ws->db.COMP = comp;
         ws->db.connection.open(p);
-        host.askAmount = [this](const QString&, const QString&, const QString&) -> std::optional<QString> {
+        host.askAmount = [this](bool, const QString&, const QString&, const QString&) -> std::optional<QString> {
             if (typed.isEmpty())
                 return std::nullopt;
             return typed.takeFirst();
@@ -142,6 +143,11 @@ TEST_F(CashTill, CountingHasNoSideEffects)
     PaidOrder(5, kNow - kHour, 100, 100, 0);
     Terminal a(database->params, 5);
     AListKas local;
+    {
+        FbQuery q(database->connection, QStringLiteral("select max(ID) as ID from STOL"));
+        q.open();
+        local.ID = q.asInt(QStringLiteral("ID"));  // the order row the payment closed
+    }
     local.Dat = kNow - kHour;
     local.Sum_Itg = local.Nalich = 100;
     a.ws->cashJournal.push_back(local);

@@ -311,26 +311,6 @@ QWidget* MainWindow::buildWelcomePage()
     return page;
 }
 
-QWidget* MainWindow::buildCashPage()
-{
-    auto* page = new QWidget;
-    auto* lay = new QVBoxLayout(page);
-    reportLinks_ = new ReportLinksView(page);
-    lay->addWidget(reportLinks_);
-    lay->addWidget(buildTillButtons(page), 0, Qt::AlignLeft);
-    ochistKass_ = new QPushButton(Tx(kTextClearCash), page);
-    ochistKass_->setObjectName(QStringLiteral("Ochist_Kass"));
-    ochistIstor_ = new QPushButton(Tx(kTextClearHistory), page);
-    ochistIstor_->setObjectName(QStringLiteral("Ochist_Istor"));
-    lay->addWidget(ochistKass_, 0, Qt::AlignLeft);
-    lay->addWidget(ochistIstor_, 0, Qt::AlignLeft);
-    lay->addWidget(buildDayCloseRow(page));
-    lay->addStretch(1);
-    connect(ochistKass_, &QPushButton::clicked, this, [this] { clearCash(); });
-    connect(ochistIstor_, &QPushButton::clicked, this, [this] { clearHistory(); });
-    return page;
-}
-
 Page MainWindow::currentPage() const
 {
     return static_cast<Page>(pages_->currentIndex());
@@ -338,6 +318,9 @@ Page MainWindow::currentPage() const
 
 void MainWindow::setPage(Page p)
 {
+    // The till's buttons follow the devices, which the first showing and "Применить" open.
+    if (p == Page::CashClose)
+        applyTillButtons();
     pages_->setCurrentIndex(static_cast<int>(p));
 }
 
@@ -821,109 +804,6 @@ void MainWindow::OpenTemplateDesigner(SettingId id, const QString& fileName, con
     connect(editor, &TemplateEditor::saved, settings_, [this, id](const QString& name) { settings_->SetText(id, name); });
     editor->resize(size());
     editor->show();
-}
-
-}  // namespace tavlo
-
-namespace tavlo {
-
-QWidget* MainWindow::buildDayCloseRow(QWidget* page)
-{
-    auto* box = new QWidget(page);
-    auto* lay = new QVBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
-    // The close sits beside "Подсчитать кассу" among the till's big buttons.
-    auto* till = qobject_cast<QGridLayout*>(tillButtons_ ? tillButtons_->layout() : nullptr);
-    zakritKassa_ = new QPushButton(Tx(kTextDayClose), till ? tillButtons_ : box);
-    zakritKassa_->setObjectName(QStringLiteral("Zakrit_Kassa"));
-    zakritKassa_->setToolTip(QLatin1Char(' ') + Tx(kTextDayClose) + QLatin1Char(' '));
-    zakritKassa_->setMinimumHeight(till ? podscKass_->minimumHeight() : 48);
-    zakritKassa_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    repeatZ_ = new QPushButton(Tx(kTextRepeatZReport), box);
-    repeatZ_->setObjectName(QStringLiteral("Button_RepeatZ"));
-    auto* top = new QHBoxLayout;
-    if (till)
-        till->addWidget(zakritKassa_, 1, 1);
-    else
-        top->addWidget(zakritKassa_);
-    top->addWidget(repeatZ_);
-    top->addStretch(1);
-    lay->addLayout(top);
-    auto* show = new QHBoxLayout;
-    show->addWidget(new QLabel(Tx(kTextShowCloseFrom), box));
-    dateEditPokZD_ = new QDateEdit(QDate::currentDate(), box);
-    dateEditPokZD_->setObjectName(QStringLiteral("DateEdit_PokZD"));
-    dateEditPokZD_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dateEditPokZD_->setCalendarPopup(true);
-    comboSmena_ = new QComboBox(box);
-    comboSmena_->setObjectName(QStringLiteral("Combo_Smena"));
-    for (int i = 1; i <= 4; ++i)
-        comboSmena_->addItem(QString::number(i));
-    auto* pok = new QPushButton(Tx(kTextCloseShow), box);
-    pok->setObjectName(QStringLiteral("Button_PokZD"));
-    show->addWidget(dateEditPokZD_);
-    show->addWidget(comboSmena_);
-    show->addWidget(pok);
-    show->addStretch(1);
-    lay->addLayout(show);
-    connect(zakritKassa_, &QPushButton::clicked, this, &MainWindow::CloseCashDay);
-    connect(pok, &QPushButton::clicked, this, &MainWindow::ShowEarlierDayClose);
-    connect(repeatZ_, &QPushButton::clicked, this, [this] { Guarded("RepeatZReport", [this] { RepeatZReport(*ws_); }); });
-    return box;
-}
-
-namespace {
-// The window's side of a close: the dialog, the preview, the file shown, the mail reported here.
-DayCloseHooks WindowDayCloseHooks(MainWindow* window, Workstation& ws, std::function<bool(const QUrl&)> openUrl,
-                                  std::unique_ptr<TemplateReportRenderer>& renderer)
-{
-    DayCloseHooks hooks;
-    hooks.dialog = [window, &ws](std::int32_t day, const DayCloseCheck& check) -> std::optional<DayCloseChoice> {
-        const auto c = DayCloseDialog::Ask(
-            day, [&check](const DayCloseDialog::Choice& x) { return check(DayCloseChoice{x.name, x.cashDay, x.shift}); },
-            ws.prompter(), window);
-        if (!c)
-            return std::nullopt;
-        return DayCloseChoice{c->name, c->cashDay, c->shift};
-    };
-    renderer = std::make_unique<TemplateReportRenderer>(ws.programFolder(), ws.settings.text(SettingId::EditF_ZK),
-                                                        [window](const LaidOutDocument& doc) {
-                                                            auto* preview = new PreviewWindow(doc, window);
-                                                            preview->setAttribute(Qt::WA_DeleteOnClose);
-                                                            preview->setWindowFlag(Qt::Window);
-                                                            preview->show();
-                                                        });
-    hooks.renderer = renderer.get();
-    hooks.showSheet = [openUrl](const QString& path) { openUrl(QUrl::fromLocalFile(path)); };
-    hooks.mailContext = window;
-    return hooks;
-}
-}  // namespace
-
-void MainWindow::CloseCashDay()
-{
-    std::unique_ptr<TemplateReportRenderer> renderer;
-    DayCloseHooks hooks = WindowDayCloseHooks(this, *ws_, openUrl_, renderer);
-    QProgressDialog progress(Tx(kTextCloseProgress), QString(), 0, 1, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    hooks.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-    };
-    hooks.status = [this](const QString& text) {
-        if (statusPanels_[2])
-            statusPanels_[2]->setText(text);
-    };
-    Guarded("CloseDay", [&] { CloseDay(*ws_, *steps_, hooks); });
-}
-
-void MainWindow::ShowEarlierDayClose()
-{
-    std::unique_ptr<TemplateReportRenderer> renderer;
-    DayCloseHooks hooks = WindowDayCloseHooks(this, *ws_, openUrl_, renderer);
-    const auto day = static_cast<std::int32_t>(ToDayCount(dateEditPokZD_->date()));
-    Guarded("ShowEarlierClose", [&] { ShowEarlierClose(*ws_, day, comboSmena_->currentIndex() + 1, hooks); });
 }
 
 }  // namespace tavlo

@@ -130,7 +130,7 @@ public:
     WaiterPage* waiterPage() const { return waiter_; }
     MenuPanel* menuPanel() const { return menuPanel_; }
     SettingsPageView* settingsPage() const { return settings_; }
-    // The till's buttons of the cash page (a QGridLayout; row 1, column 1 is free).
+    // The till's buttons of the cash page (a QGridLayout).
     QWidget* tillButtons() const { return tillButtons_; }
     EstablishmentPanel* establishmentPanel() const { return establishments_; }
     AlertWindow* alertWindow() const { return alert_; }
@@ -168,8 +168,9 @@ private:
     void buildUi();
     QWidget* buildWelcomePage();
     QWidget* buildCashPage();
-    // The till's buttons of the cash page (object name "TillButtons", a two-column grid with the
-    // cell at row 1, column 1 left for the day close) and their commands (MainWindowCash.cpp).
+    // The till's buttons of the cash page (object name "TillButtons", a two-column grid: deposit and
+    // withdrawal, cash count and day close, the Z report again below) and their commands
+    // (MainWindowCash.cpp).
     QWidget* buildTillButtons(QWidget* page);
     void applyTillButtons();
     CashHost cashHost();
@@ -269,6 +270,7 @@ private:
     QDateEdit* dateEditPokZD_ = nullptr;
     QComboBox* comboSmena_ = nullptr;
     QPushButton* repeatZ_ = nullptr;
+    QLabel* trainingMark_ = nullptr;  // the simulators stand in for the registrar or the terminal
     QWidget* buildDayCloseRow(QWidget* page);
     void CloseCashDay();
     void ShowEarlierDayClose();

@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/BillDesk.h"
+#include "app/DeviceDesk.h"
 #include "app/KitchenDesk.h"
 #include "app/PayDesk.h"
 #include "app/ui/ScreenOrderHost.h"
@@ -256,6 +257,8 @@ void MainWindow::payOrder()
         hooks.choose = [this](const PaymentDraft& draft,
                               const std::optional<PaymentChoice>& previous) -> std::optional<PaymentChoice> {
             PaymentDialogSetup setup = PaymentDialogSetup::FromSettings(ws_->settings, draft.amountToPay);
+            setup.registrar = RegistrarInUse(*ws_);
+            setup.trainingMark = TrainingMark(*ws_);
             setup.lastMethod = lastPaymentMethod_;
             if (previous)
                 setup.previous = PaymentDialogResult{previous->tender, previous->fiscal, previous->contact};

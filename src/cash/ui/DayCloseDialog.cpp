@@ -21,7 +21,8 @@ constexpr int kTouchHeight = 56;
 constexpr int kTouchFont = 16;
 }  // namespace
 
-DayCloseDialog::DayCloseDialog(std::int32_t cashDay, Check check, Prompter& prompter, QWidget* parent)
+DayCloseDialog::DayCloseDialog(std::int32_t cashDay, Check check, Prompter& prompter, QWidget* parent,
+                               const QString& name)
     : QDialog(parent), check_(std::move(check)), prompter_(prompter)
 {
     setObjectName(QStringLiteral("TAForm13"));
@@ -30,7 +31,7 @@ DayCloseDialog::DayCloseDialog(std::int32_t cashDay, Check check, Prompter& prom
     setStyleSheet(QStringLiteral("QLabel, QLineEdit, QDateEdit, QComboBox, QPushButton { font-size: %1pt; }").arg(kTouchFont));
 
     auto* nameLabel = new QLabel(Tx(kTextCloserLabel), this);
-    name_ = new QLineEdit(this);
+    name_ = new QLineEdit(name, this);
     name_->setObjectName(QStringLiteral("Edit1"));
     auto* dateLabel = new QLabel(Tx(kTextCloseDateLabel), this);
     date_ = new QDateEdit(FromDayCount(cashDay).date(), this);
@@ -108,9 +109,9 @@ bool DayCloseDialog::eventFilter(QObject* watched, QEvent* event)
 }
 
 std::optional<DayCloseDialog::Choice> DayCloseDialog::Ask(std::int32_t cashDay, const Check& check, Prompter& prompter,
-                                                          QWidget* parent)
+                                                          QWidget* parent, const QString& name)
 {
-    DayCloseDialog dialog(cashDay, check, prompter, parent);
+    DayCloseDialog dialog(cashDay, check, prompter, parent, name);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();

@@ -28,7 +28,9 @@ public:
     // The message to show for a choice (empty: accepted).
     using Check = std::function<QString(const Choice&)>;
 
-    DayCloseDialog(std::int32_t cashDay, Check check, Prompter& prompter, QWidget* parent = nullptr);
+    // `name`: who closes, as the name field starts (the one logged in); the cashier may type another.
+    DayCloseDialog(std::int32_t cashDay, Check check, Prompter& prompter, QWidget* parent = nullptr,
+                   const QString& name = {});
 
     Choice choice() const;
     QLineEdit* nameEdit() const { return name_; }
@@ -37,7 +39,8 @@ public:
     QPushButton* applyButton() const { return apply_; }
 
     // Shows the dialog and waits; nullopt when cancelled.
-    static std::optional<Choice> Ask(std::int32_t cashDay, const Check& check, Prompter& prompter, QWidget* parent);
+    static std::optional<Choice> Ask(std::int32_t cashDay, const Check& check, Prompter& prompter, QWidget* parent,
+                                     const QString& name = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -142,6 +142,13 @@ PaymentDialog::PaymentDialog(const PaymentDialogSetup& setup, std::function<bool
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(16);
+    if (!setup_.trainingMark.isEmpty()) {
+        auto* mark = new QLabel(setup_.trainingMark);
+        mark->setObjectName(QStringLiteral("TrainingMark"));
+        mark->setWordWrap(true);
+        mark->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+        layout->addWidget(mark);
+    }
     layout->addLayout(grid);
     layout->addLayout(buttons);
 

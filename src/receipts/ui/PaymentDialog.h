@@ -38,6 +38,8 @@ struct PaymentDialogSetup {
     PaymentMethod lastMethod = PaymentMethod::Cash;
     // The fields as they were left the last time (the card was refused): shown again.
     std::optional<PaymentDialogResult> previous;
+    // Shown above the amounts while training devices stand in for the real ones; empty: none.
+    QString trainingMark;
 
     static PaymentDialogSetup FromSettings(const Settings& s, double amountToPay);
 };
