@@ -112,12 +112,18 @@ std::optional<ServerTill> ReadServerTill(Workstation& ws, bool withLines)
     try {
         ServerTill till;
         till.rows = ReadTillRows(ws.db.connection, establishment, ws.db.COMP, withLines);
+        if (ws.cashJournal.empty())
+            return till;
+        DateTime since = ws.cashJournal.front().Dat;
+        for (const AListKas& r : ws.cashJournal)
+            since = std::min(since, r.Dat);
+        const StoredTakings stored = ReadStoredTakings(ws.db.connection, establishment, ws.db.COMP, since);
         for (const AListKas& r : ws.cashJournal) {
-            // A closed order row gave the payment record its id, a stored movement its row id;
-            // movements kept from before they carried it are looked up by time and amount.
-            const bool stored = r.ID > 0 || (IsCashMovement(r) && CashMovementStored(ws.db.connection, establishment,
-                                                                                     ws.db.COMP, r.Dat, r.Sum_Itg));
-            if (!stored)
+            // A record that came with its row id this run is in the database; after a restart it
+            // is known by its bill number and time, a movement by its time and amount.
+            const bool inDatabase = r.ID > 0 || (IsCashMovement(r) ? stored.movements.count({r.Dat, r.Sum_Itg}) > 0
+                                                                   : stored.bills.count({r.NChek, r.Dat}) > 0);
+            if (!inDatabase)
                 till.waiting.push_back(r);
         }
         return till;

@@ -212,6 +212,9 @@ PayResult PayOrder(Workstation& ws, int table, int slotIndex, OrderPickers picke
         if (ws.serverMode()) {
             ClosePayment payment;
             payment.amounts = PaidAmountsOf(ws, draft);
+            // The row and the journal record carry the same time: the till tells them apart from
+            // a payment the database never took, also after a restart.
+            payment.paidAt = draft.paidAt;
             payment.beforeCommit = charge;
             closed = CloseSlotOrder(ws, table, slotIndex, CloseKind::Paid, &payment);
         }

@@ -51,9 +51,18 @@ CashSums CashTotals(const std::vector<AListKas>& journal, const CashPeriod& peri
 std::vector<AListKas> TillRecords(const TillRows& rows, const std::vector<AListKas>& waiting)
 {
     std::vector<AListKas> all;
-    for (const AListKas& r : rows.records)
-        if (r.Dat > rows.lastClose)
+    for (const AListKas& r : rows.records) {
+        if (r.Dat <= rows.lastClose)
+            continue;
+        // A stored movement is a record as the journal keeps it: its one line carries the amount.
+        if (IsCashMovement(r) && r.PLStol.empty()) {
+            AListKas m = MakeCashMovement(r.Naim_OB, r.Sum_Itg, r.Dat);
+            m.ID = r.ID;
+            all.push_back(std::move(m));
+        } else {
             all.push_back(r);
+        }
+    }
     all.insert(all.end(), waiting.begin(), waiting.end());
     std::stable_sort(all.begin(), all.end(), [](const AListKas& a, const AListKas& b) { return a.Dat < b.Dat; });
     return all;

@@ -857,7 +857,8 @@ CloseResult CloseOrder(SyncContext& ctx, int table, int slot, CloseKind kind, co
                 const std::optional<RowState> row = ReadRowState(ctx.db, id);
                 if (!row || !row->open)
                     return false;
-                if (!CloseOrderRow(ctx.db, id, expected, kind, now, std::max(now, row->stamp + kStampStep),
+                const DateTime when = payment && payment->paidAt > 0 ? payment->paidAt : now;
+                if (!CloseOrderRow(ctx.db, id, expected, kind, when, std::max(now, row->stamp + kStampStep),
                                    payment ? &payment->amounts : nullptr))
                     return false;
                 if (payment && payment->beforeCommit && !payment->beforeCommit()) {

@@ -123,6 +123,8 @@ enum class CloseResult {
 struct ClosePayment {
     PaidAmounts amounts;
     std::function<bool()> beforeCommit;
+    // DAT_OPL: the payment's own time, as its journal record has it (0: the time of the close).
+    DateTime paidAt = 0;
 };
 
 // Closes the slot's order in the database (payment, deletion, a slot emptied by moving its lines

@@ -140,16 +140,27 @@ TillRows ReadTillRows(FbConnection& db, int establishment, int comp, bool withLi
     return rows;
 }
 
-bool CashMovementStored(FbConnection& db, int establishment, int comp, DateTime when, double signedAmount)
+StoredTakings ReadStoredTakings(FbConnection& db, int establishment, int comp, DateTime since)
 {
-    FbQuery q(db, QStringLiteral("select count(*) as N from KASDV where ID_ZAV = :f0 and COMP = :f1 and DAT = :f2 "
-                                 "and SUMMA = :f3"));
-    q.bind(0, establishment);
-    q.bind(1, comp);
-    q.bind(2, static_cast<double>(when));
-    q.bind(3, signedAmount);
-    q.open();
-    return q.asInt(QStringLiteral("N")) > 0;
+    StoredTakings t;
+    FbTransaction tx(db, FbTransactionOptions::Reads());
+    {
+        FbQuery q(db, QStringLiteral("select NCHET, DAT_OPL from STOL where ID_ZAV = :f0 and DAT_OPL >= :f1"));
+        q.bind(0, establishment);
+        q.bind(1, static_cast<double>(since));
+        for (q.open(); !q.eof(); q.next())
+            t.bills.emplace(q.asInt(QStringLiteral("NCHET")), q.asDouble(QStringLiteral("DAT_OPL")));
+    }
+    {
+        FbQuery q(db, QStringLiteral("select DAT, SUMMA from KASDV where ID_ZAV = :f0 and COMP = :f1 and DAT >= :f2"));
+        q.bind(0, establishment);
+        q.bind(1, comp);
+        q.bind(2, static_cast<double>(since));
+        for (q.open(); !q.eof(); q.next())
+            t.movements.emplace(q.asDouble(QStringLiteral("DAT")), q.asDouble(QStringLiteral("SUMMA")));
+    }
+    tx.commit();
+    return t;
 }
 
 }  // namespace tavlo

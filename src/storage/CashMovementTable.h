@@ -6,6 +6,8 @@
 #include "model/Cash.h"
 #include "storage/FirebirdConnection.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace tavlo {
@@ -39,8 +41,14 @@ struct TillRows {
 // Reads only; a database failure throws FbError.
 TillRows ReadTillRows(FbConnection& db, int establishment, int comp, bool withLines = false);
 
-// Whether the till `comp` has a stored movement of exactly `signedAmount` at `when` (a journal
-// record kept from before movements carried their row id).
-bool CashMovementStored(FbConnection& db, int establishment, int comp, DateTime when, double signedAmount);
+// What the database holds of the takings dated `since` or later: the paid orders of the
+// establishment by (bill number, payment time) and the movements of the till `comp` by (time,
+// amount). A journal record is told from one the database never took by these: the hall file
+// keeps no row ids.
+struct StoredTakings {
+    std::set<std::pair<int, double>> bills;
+    std::set<std::pair<double, double>> movements;
+};
+StoredTakings ReadStoredTakings(FbConnection& db, int establishment, int comp, DateTime since);
 
 }  // namespace tavlo

@@ -50,7 +50,10 @@ int RegisterWorkstation(FbConnection& db, const QString& name, int version)
 
 QString WorkstationName()
 {
-    QString name = QHostInfo::localHostName();
+    QString name = qEnvironmentVariable(kWorkstationNameVariable).trimmed().left(250);
+    if (!name.isEmpty())
+        return name;
+    name = QHostInfo::localHostName();
     if (name.isEmpty())
         name = QSysInfo::machineHostName();
     return name;

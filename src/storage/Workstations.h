@@ -15,7 +15,11 @@ inline constexpr int kWorkstationVersion = kProgramVersionNumber;
 // its version is brought up to date. The same name gives the same id at every start.
 int RegisterWorkstation(FbConnection& db, const QString& name, int version = kWorkstationVersion);
 
-// This machine's name.
+// Environment variable naming this workstation in COMPI, for several workstations (tills) on one
+// machine; unset: the machine's name.
+inline constexpr char kWorkstationNameVariable[] = "TAVLO_WORKSTATION";
+
+// The name this workstation registers under: TAVLO_WORKSTATION, else this machine's name.
 QString WorkstationName();
 
 }  // namespace tavlo

@@ -28,6 +28,7 @@ bool StationProcess::start(const QString& home, const QProcessEnvironment& env)
     }
     // The first answer says it is up and holds its folder.
     const QJsonObject first = command(QStringLiteral("notices"));
+    startAnswer_ = first;
     if (!first.value(QStringLiteral("ok")).toBool()) {
         error_ = QString::fromUtf8(lastLine_ + proc_.readAllStandardError());
         return false;

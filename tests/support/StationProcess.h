@@ -28,12 +28,15 @@ public:
     int quit(int timeoutMs = 120000);
 
     QString error() const { return error_; }
+    // The first answer, with what the start-up told the user.
+    QJsonObject startAnswer() const { return startAnswer_; }
     QByteArray lastLine() const { return lastLine_; }
 
 private:
     QProcess proc_;
     QString error_;
     QByteArray lastLine_;
+    QJsonObject startAnswer_;
 };
 
 }  // namespace tavlo::test

@@ -125,6 +125,8 @@ QString SyncDatabase::prepareFolder(const QString& name, const StationOptions& o
         ws.settings.setFlag(S::CheckBox_OtmKuh, true);
         ws.settings.setFlag(S::CheckBox_AvtoDobav, options.autoSave);
         ws.settings.setInteger(S::SpinEdit_KolStolik, kTables);
+        if (options.settings)
+            options.settings(ws.settings);
         if (!SaveSettings(ws, false))
             return {};
     }
