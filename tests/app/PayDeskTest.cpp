@@ -1,4 +1,5 @@
 #include "app/PayDesk.h"
+#include "app/BillDesk.h"
 #include "app/DeviceDesk.h"
 #include "app/Workstation.h"
 #include "app/WorkstationSteps.h"
@@ -299,4 +300,61 @@ TEST(PayOrder, WithoutTheDialogCashIsTheAmountAndTheDisplayFollows)
     EXPECT_EQ(shown->shown()[2], std::make_pair(QStringLiteral("Спасибо!"), QStringLiteral("Ждём снова")));
 }
 
+// The receipt at payment follows the one bills rule (a guest printer flag and copies above 0):
+// copies 0 print nothing and ask nothing; the question says what is true (no bill yet, or the
+// bill printed and change due); the operation log names a receipt only when a printer took it,
+// and the pause for slow printers follows a printed one. The change stays in sight.
+TEST(PayOrder, TheReceiptFollowsTheBillsRule)
+{
+    const QString testQueue = qEnvironmentVariable("TAVLO_TEST_PRINTER");
+    struct Case {
+        const char* name;
+        int copies;
+        bool billPrinted;
+        double cash;        // the dialog's cash for 1000 due
+        const char* queue;  // nullptr: the test print queue (skipped without one)
+        int question;       // -1: none asked
+        bool printed;
+    };
+    const Case cases[] = {
+        {"copies 0: bills off", 0, false, 1000, "TavloNoSuchQueue", -1, false},
+        {"no bill yet", 1, false, 1000, "TavloNoSuchQueue", kTextPrintReceiptBeforePayment, false},
+        {"bill printed, change due", 1, true, 1200, "TavloNoSuchQueue", kTextPrintReceiptWithChange, false},
+        {"bill printed, no change", 1, true, 1000, "TavloNoSuchQueue", -1, false},
+        {"printed on a queue", 1, false, 1200, nullptr, kTextPrintReceiptBeforePayment, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.queue && testQueue.isEmpty())
+            continue;
+        Till t([&](Settings& s) {
+            s.setFlag(S::CheckBox_IspSposOpl, true);
+            s.setFlag(S::CheckBox_COb, true);
+            s.setText(S::Button_PrinterOb, c.queue ? QString::fromLatin1(c.queue) : testQueue);
+            s.setInteger(S::SpinEdit_KolCopChek, c.copies);
+            s.setInteger(S::SpinEdit_PausMChek, 200);
+        });
+        std::vector<int> pauses;
+        t.ws->printPause = [&pauses](int ms) { pauses.push_back(ms); };
+        t.slot().BPChek = c.billPrinted;
+        t.prompter.queueAnswer(Answer::Yes);
+        ASSERT_EQ(t.pay(Typed(c.cash, std::nullopt)).outcome, PayOutcome::Paid);
+        std::vector<QString> questions;
+        for (const auto& e : t.prompter.asked())
+            if (e.kind == QLatin1String("yesnocancel"))
+                questions.push_back(e.text);
+        if (c.question < 0)
+            EXPECT_TRUE(questions.empty());
+        else
+            EXPECT_EQ(questions, std::vector<QString>{Tx(c.question)});
+        const bool attempted = c.question >= 0;
+        EXPECT_EQ(t.prompter.texts().join('\n').contains(QStringLiteral("TavloNoSuchQueue")), attempted && !c.printed);
+        EXPECT_EQ(t.logged(kLogCodeBillPrinted), c.printed);
+        EXPECT_EQ(pauses, c.printed ? std::vector<int>{200} : std::vector<int>{});
+        const QString change = Tx(kTextChangeToGive).arg(MoneyText(200, t.ws->settings) + CurrencySuffix(t.ws->settings));
+        EXPECT_EQ(t.prompter.texts().contains(change), c.cash > 1000);
+    }
+}
+
 }  // namespace
+

@@ -1,11 +1,15 @@
 // The headless station in-process: a scripted order, the refusals, and random input.
 #include "app/Station.h"
+#include "app/BillDesk.h"
 #include "app/Workstation.h"
 #include "i18n/TextIds.h"
 #include "i18n/Texts.h"
 #include "model/Catalogue.h"
 #include "platform/Prompts.h"
 #include "storage/OperationLog.h"
+#include "billing/Money.h"
+#include "devices/DeviceSimulators.h"
+#include <QScopeGuard>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +18,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/LogCodes.h"
 #include <random>
 
 using namespace tavlo;
@@ -543,7 +549,13 @@ TEST(Station, PrintBillKeepsTheNumberAndIsPrintedOnlyPastTheChecks)
         s.setFlag(S::CheckBox_Klient, false);
         s.setFlag(S::CheckBox_ParolPetChek, false);
         s.setInteger(S::SpinEdit_NomCheta, 41);
+        s.setFlag(S::CheckBox_VestiLog, true);
     });
+    // Log kind 34 says a bill was printed: only what a printer took.
+    auto billsLogged = [&] {
+        const std::vector<int> codes = test::LoggedCodes(folder.path());
+        return std::count(codes.begin(), codes.end(), kLogCodeBillPrinted);
+    };
     Station st(folder.path(), 0);
     ASSERT_EQ(st.Start(), Station::StartResult::Started);
     Workstation& ws = st.workstation();
@@ -578,6 +590,14 @@ TEST(Station, PrintBillKeepsTheNumberAndIsPrintedOnlyPastTheChecks)
     EXPECT_FALSE(printed());
     const QString told = a.value(QStringLiteral("notices")).toVariant().toStringList().join(QLatin1Char('\n'));
     EXPECT_TRUE(told.contains(QStringLiteral("TavloNoSuchQueue"))) << told.toStdString();
+    EXPECT_EQ(billsLogged(), 2);
+    // Copies 0 switch bills off.
+    ws.settings.setText(S::Button_PrinterOb, queue);
+    ws.settings.setInteger(S::SpinEdit_KolCopChek, 0);
+    a = Json(st.Execute(QStringLiteral("print-bill")));
+    EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_EQ(a.value(QStringLiteral("error")).toString(), QStringLiteral("no guest receipt printer is in use"));
+    EXPECT_EQ(billsLogged(), 2);
 }
 
 namespace {
@@ -639,4 +659,99 @@ TEST(Station, CashInAndOutKeepTheTillsCash)
     EXPECT_EQ(Ok(again, QStringLiteral("cash-in 1")).value(QStringLiteral("cash")).toDouble(), 1);
 }
 
+// "pay CASH CARD" takes what the payment dialog would: the card pays what the cash leaves, never
+// more; the change stays in sight. Without the dialog the amount to pay is taken in cash, and
+// the answer says the amount given was not counted.
+TEST(Station, PayTakesWhatTheDialogWould)
+{
+    StationFolder folder([](Settings& s) {
+        s.setFlag(S::CheckBox_IspSposOpl, true);
+        s.setFlag(S::CheckBox_COb, false);
+        s.setFlag(S::CheckBox_COb2, false);
+    });
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    Ok(st, QStringLiteral("open 1 1"));
+    Ok(st, QStringLiteral("add 102 2"));  // 301
+    QJsonObject a = Json(st.Execute(QStringLiteral("pay 200 150")));
+    EXPECT_FALSE(a.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_EQ(a.value(QStringLiteral("error")).toString(), QStringLiteral("CARD is more than what CASH leaves to pay (101.00)"));
+    EXPECT_TRUE(st.workstation().cashJournal.empty());
+    a = Ok(st, QStringLiteral("pay 200 101"));
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("cash")).toDouble(), 200);
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("card")).toDouble(), 101);
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("change")).toDouble(), 0);
+
+    Ok(st, QStringLiteral("open 2 1"));
+    Ok(st, QStringLiteral("add 102 2"));
+    a = Ok(st, QStringLiteral("pay 400"));
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("change")).toDouble(), 99);
+    const Settings& s = st.workstation().settings;
+    EXPECT_TRUE(a.value(QStringLiteral("notices")).toVariant().toStringList().contains(
+        Tx(kTextChangeToGive).arg(MoneyText(99, s) + CurrencySuffix(s))));
+
+    st.workstation().settings.setFlag(S::CheckBox_IspSposOpl, false);
+    Ok(st, QStringLiteral("open 3 1"));
+    Ok(st, QStringLiteral("add 102 2"));
+    a = Ok(st, QStringLiteral("pay 5000"));
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("cash")).toDouble(), 301);
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("change")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("tendered")).toDouble(), 5000);
+    EXPECT_FALSE(a.value(QStringLiteral("tender_taken")).toBool(true));
+    EXPECT_TRUE(a.value(QStringLiteral("notices")).toVariant().toStringList().join('\n').contains(QStringLiteral("not counted")));
+    EXPECT_DOUBLE_EQ(st.workstation().cashJournal.back().Nalich, 301);
+}
+
+// A backend library standing for a real driver whose registrar does not open: the cashier is
+// told once, at the start, and the till works without it: deposits, payments and the close,
+// with no fiscal step tried and nothing said again.
+TEST(Station, ARegistrarThatDoesNotOpenIsOffForTheRun)
+{
+    const QByteArray before = qgetenv("TAVLO_DEVICE_BACKEND");
+    qputenv("TAVLO_DEVICE_BACKEND", TAVLO_FAKE_DEVICES);
+    qunsetenv("TAVLO_FAKE_DEVICES");
+    const auto restore = qScopeGuard([&] {
+        if (before.isEmpty())
+            qunsetenv("TAVLO_DEVICE_BACKEND");
+        else
+            qputenv("TAVLO_DEVICE_BACKEND", before);
+    });
+    StationFolder folder([](Settings& s) {
+        s.setFlag(S::Check_IspFisReg, true);
+        s.setFlag(S::CheckBox_COb, false);
+        s.setFlag(S::CheckBox_COb2, false);
+        s.setFlag(S::CheckBox_RazrIzyt_Deneg, true);
+        s.setFlag(S::Pok_Predupr, false);
+    });
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    QStringList told = Ok(st, QStringLiteral("notices")).value(QStringLiteral("notices")).toVariant().toStringList();
+    EXPECT_EQ(told.count(Tx(kTextRegistrarNotOpened)), 1) << told.join('|').toStdString();
+    EXPECT_FALSE(st.workstation().devices.registrar);
+
+    told.clear();
+    auto run = [&](const QString& line) {
+        const QJsonObject a = Ok(st, line);
+        told << a.value(QStringLiteral("notices")).toVariant().toStringList();
+        return a;
+    };
+    EXPECT_DOUBLE_EQ(run(QStringLiteral("cash-in 100")).value(QStringLiteral("cash")).toDouble(), 100);
+    EXPECT_FALSE(run(QStringLiteral("cash-in 100")).contains(QStringLiteral("registrar")));
+    run(QStringLiteral("open 1 1"));
+    run(QStringLiteral("add 101"));
+    EXPECT_DOUBLE_EQ(run(QStringLiteral("pay 100")).value(QStringLiteral("paid")).toDouble(), 100);
+    run(QStringLiteral("answer yes"));
+    run(QStringLiteral("answer no"));  // the deposit reminder: keep the 200 in the till
+    run(QStringLiteral("answer Анна"));
+    const QJsonObject closed = run(QStringLiteral("close-day"));
+    EXPECT_EQ(closed.value(QStringLiteral("z_report")).toString(), QStringLiteral("not connected"));
+    EXPECT_FALSE(closed.value(QStringLiteral("z_report_failed")).toBool(true));
+    EXPECT_DOUBLE_EQ(closed.value(QStringLiteral("cash")).toDouble(), 300);
+    for (const int text : {kTextRegistrarNotOpened, kTextDriverMissing, kTextRegistrarError})
+        for (const QString& n : told)
+            EXPECT_FALSE(n.startsWith(Tx(text))) << n.toStdString();
+    EXPECT_FALSE(QFile::exists(DeviceJournalPath(st.workstation().programFolder(), kRegistrarJournal)));
+}
+
 }  // namespace
+

@@ -4,6 +4,9 @@
 #include "app/CashDesk.h"
 #include "app/DayCloseDesk.h"
 #include "app/Startup.h"
+#include "app/WorkstationSteps.h"
+#include "billing/BillNumber.h"
+#include "devices/DeviceSimulators.h"
 #include "app/Workstation.h"
 #include "billing/Money.h"
 #include "cash/CashJournal.h"
@@ -162,6 +165,15 @@ TEST_F(DayCloseRun, SummarisesTheWindowKeepsTheRestAndResetsTheCounter)
     const test::XlsxSheet sheet = test::ReadXlsx(r.sheetPath);
     ASSERT_TRUE(sheet.ok) << r.sheetPath.toStdString();
     EXPECT_TRUE(r.sheetPath.endsWith(QStringLiteral("/Закрытие кассового дня 15.12.2026.xlsx")));
+    // What the cashier reads at the end, to the kopeck.
+    int mailLine = -1;
+    EXPECT_EQ(DayCloseSummaryLines(r, ws->settings, &mailLine),
+              (QStringList{QStringLiteral("Кассовый день: 15.12.2026 - 1"), QStringLiteral("Счетов: 1"),
+                           QStringLiteral("Сумма: 920.00"), QStringLiteral("Наличные: 920.00"),
+                           QStringLiteral("Безналичные: 0.00"),
+                           QStringLiteral("Файл отчёта: Закрытие кассового дня 15.12.2026.xlsx"),
+                           Tx(kTextZReportNotUsed), Tx(kTextCloseMailOff)}));
+    EXPECT_EQ(mailLine, 7);
     EXPECT_EQ(sheet.value(QStringLiteral("A13")), QStringLiteral("Закрыл кассу: Анна Смирнова"));
 
     // The same day and shift again is refused in the dialog; the next shift closes what is left.
@@ -182,6 +194,67 @@ TEST_F(DayCloseRun, SummarisesTheWindowKeepsTheRestAndResetsTheCounter)
     prompter.clear();
     EXPECT_TRUE(ShowEarlierClose(*ws, static_cast<std::int32_t>(kDay), 3, hooks).isEmpty());
     EXPECT_EQ(prompter.texts(), QStringList{Tx(kTextNoSuchClosedDay)});
+}
+
+// The counter reset reaches both files that keep it: the next start numbers the first bill 1
+// (the hall file once kept the old counter, and the larger one won).
+TEST_F(DayCloseRun, TheCounterResetSurvivesARestart)
+{
+    WorkstationSteps real;
+    ws->settings.setFlag(S::Check_NNomChetaZK, true);
+    ws->settings.setInteger(S::SpinEdit_NomCheta, 57);
+    ws->HallDirty = true;
+    real.SaveSettings(*ws);
+    real.SaveHallState(*ws);
+    ws->cashJournal = {Bill(At(12), 1000)};
+    prompter.queueAnswer(Answer::Yes);
+    ASSERT_EQ(CloseDay(*ws, real, hooks).outcome, DayCloseOutcome::Closed);
+
+    Workstation next(ws->programFolder(), prompter, clock);
+    real.LoadSettings(next);
+    real.LoadHallState(next);
+    EXPECT_EQ(next.settings.integer(S::SpinEdit_NomCheta), 0);
+    AListStol order;
+    AssignBillNumber(order, next.settings);
+    EXPECT_EQ(order.NChek, 1);
+}
+
+// The Z report at the close: not asked for, done, failed (then offered again), or the registrar
+// switched on but not open for this run (nothing sent, the close stands).
+TEST_F(DayCloseRun, TheZReportsResultIsToldAndAFailureIsOfferedAgain)
+{
+    struct Case {
+        const char* name;
+        bool registrarOn;
+        bool open;
+        bool fails;
+        ZReportResult expected;
+    };
+    const Case cases[] = {
+        {"no registrar", false, false, false, ZReportResult::NotUsed},
+        {"not open", true, false, false, ZReportResult::NotConnected},
+        {"done", true, true, false, ZReportResult::Done},
+        {"failed", true, true, true, ZReportResult::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws->settings.setFlag(S::Check_IspFisReg, c.registrarOn);
+        ws->devices = DeviceSet{};
+        if (c.open) {
+            auto device = std::make_unique<SimulatedRegistrarOne>();
+            if (c.fails)
+                device->journal().answer(QStringLiteral("PrintReportWithCleaning"), 136, QStringLiteral("Смена превысила 24 часа"));
+            ws->settings.setInteger(S::Radio_VibFisReg, 1);
+            ws->devices.registrar = std::make_unique<FiscalRegistrar>(std::move(device), RegistrarPasswords{});
+        }
+        ws->history.dayCloses.clear();
+        ws->cashJournal = {Bill(At(12), 1000)};
+        const DayCloseResult r = Close();
+        ASSERT_EQ(r.outcome, DayCloseOutcome::Closed);
+        EXPECT_EQ(r.zReport, c.expected);
+        EXPECT_EQ(ws->zReportPending, c.fails);
+        EXPECT_EQ(RepeatZReport(*ws) == RepeatZOutcome::NotNeeded, !c.fails);
+    }
 }
 
 TEST_F(DayCloseRun, HistoryThatCannotBeWrittenKeepsTheJournal)
@@ -383,6 +456,73 @@ TEST_F(DayCloseRun, ServerCloseRecordsItsRowAndTheDialogReadsIt)
     FbQuery count(db.connection, QStringLiteral("select count(*) as N from ZAKDEN where COMP = 3"));
     count.open();
     EXPECT_EQ(count.asInt(QStringLiteral("N")), 2);
+}
+
+// A server terminal closes what the database holds of its till and what only its journal holds
+// (a payment the database never took), the latter once and by name. Without the server nothing
+// is closed and nothing changes.
+TEST_F(DayCloseRun, ServerCloseTakesWhatOnlyTheJournalHoldsOnce)
+{
+    TAVLO_REQUIRE_FIREBIRD();
+    test::TestDatabase db;
+    ws->db.connection.open(db.params);
+    const auto detach = qScopeGuard([&] { ws->db.connection.close(); });
+    ws->db.COMP = 4;
+    ws->settings.setInteger(S::RadioBox_Seti, 2);
+    ws->settings.setInteger(S::Value_IDZav, 1);
+    ws->settings.setFlag(S::CheckBox_ZaprZakPustKas, false);
+    {
+        // Taken by this workstation on an order another one opened, and one it opened but did not take.
+        FbQuery q(db.connection, QStringLiteral("insert into STOL (ID, ID_ZAV, COMP, COMP_OPL, NOM, ZAK, NCHET, KLIENT, "
+                                                "SUMMA, SUM_ITOGO, NAL, SDACHA, DAT_OPL) values (:f0, 1, :f1, :f2, 1, 0, "
+                                                ":f3, 2, :f4, :f4, :f4, 0, :f5)"));
+        const struct {
+            int id, comp, payer, bill;
+            double due;
+            DateTime paid;
+        } rows[] = {{41, 7, 4, 12, 604, At(12)}, {42, 4, 7, 13, 90, At(13)}};
+        for (const auto& r : rows) {
+            q.bind(0, r.id);
+            q.bind(1, r.comp);
+            q.bind(2, r.payer);
+            q.bind(3, r.bill);
+            q.bind(4, r.due);
+            q.bind(5, static_cast<double>(r.paid));
+            q.execute();
+        }
+        FbQuery line(db.connection, QStringLiteral("insert into STOLBARH (ID_STOL, POZ, KOLR, CENA, OTV) values (41, 0, 2, 302, 0)"));
+        line.execute();
+    }
+    const AListKas waiting = Bill(At(14), 300, 0, 300);  // never reached a row: no id
+    ws->cashJournal = {waiting};
+
+    // The server gone: refused before anything is asked of the cashier beyond the first question.
+    ws->db.connection.close();
+    prompter.clear();
+    EXPECT_EQ(Close().outcome, DayCloseOutcome::NotStored);
+    EXPECT_TRUE(prompter.texts().contains(Tx(kTextCloseNoServer)));
+    EXPECT_EQ(ws->cashJournal.size(), 1u);
+    EXPECT_TRUE(ws->history.dayCloses.empty());
+
+    ws->db.connection.open(db.params);
+    prompter.clear();
+    const DayCloseResult r = Close();
+    ASSERT_EQ(r.outcome, DayCloseOutcome::Closed) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(r.close.Chekov, 2);
+    EXPECT_DOUBLE_EQ(r.close.Summa, 904);
+    EXPECT_DOUBLE_EQ(r.close.Nalich, 904);
+    ASSERT_EQ(r.waiting.size(), 1u);
+    EXPECT_TRUE(prompter.texts().contains(Tx(kTextCloseTookWaiting).arg(Tx(kTextBillNumber) + QString::number(waiting.NChek) +
+                                                                        QStringLiteral(" — 300.00"))))
+        << prompter.texts().join(u'|').toStdString();
+    EXPECT_TRUE(ws->cashJournal.empty());
+
+    clock.setFixed(At(23, 30));
+    shift = 2;
+    const DayCloseResult again = Close();
+    ASSERT_EQ(again.outcome, DayCloseOutcome::Closed);
+    EXPECT_EQ(again.close.Chekov, 0);
+    EXPECT_TRUE(again.waiting.empty());
 }
 
 }  // namespace
