@@ -228,6 +228,9 @@ TEST(PaymentDialog, TouchTapTypesOnTheKeypad)
 
 TEST(PaymentDialog, Screenshots)
 {
+    // Each size as in real use and with simulated devices, when the dialog says it is training.
+    for (const QString mark : {QString(), QStringLiteral("Учебный режим: фискальный регистратор не подключён\n"
+                                                         "Учебный режим: платёжный терминал не подключён")})
     for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
         QWidget backdrop;
         backdrop.resize(screen);
@@ -236,7 +239,12 @@ TEST(PaymentDialog, Screenshots)
         backdrop.setPalette(dark);
         backdrop.setAutoFillBackground(true);
         PaymentDialogSetup setup = DialogFor(12345.6, true, true);
+        setup.trainingMark = mark;
         PaymentDialog d(setup, {}, &backdrop);
+        auto* shownMark = d.findChild<QLabel*>(QStringLiteral("TrainingMark"));
+        EXPECT_EQ(shownMark != nullptr, !mark.isEmpty());
+        if (shownMark)
+            EXPECT_EQ(shownMark->text(), mark);
         d.setWindowFlags(Qt::Widget);
         QPalette light = d.palette();
         light.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
@@ -253,8 +261,10 @@ TEST(PaymentDialog, Screenshots)
         for (QWidget* w : std::initializer_list<QWidget*>{d.cashButton(), d.cardButton(), d.payButton(), d.cancelButton(),
                                                          d.cashField(), d.cardField(), d.fiscalBox()})
             EXPECT_GE(w->height(), 48) << w->objectName().toStdString();
-        tavlo::test::SaveScreenshot(&backdrop,
-                                    QStringLiteral("payment-dialog-%1x%2").arg(screen.width()).arg(screen.height()));
+        tavlo::test::SaveScreenshot(&backdrop, QStringLiteral("payment-dialog-%1%2x%3")
+                                                   .arg(mark.isEmpty() ? QString() : QStringLiteral("training-"))
+                                                   .arg(screen.width())
+                                                   .arg(screen.height()));
     }
 }
 

@@ -11,4 +11,7 @@ namespace tavlo::test {
 // Saves the widget as NAME.png in the screenshot folder, when one is set.
 void SaveScreenshot(QWidget* w, const QString& name);
 
+// The window as the user sees it: with its open dialogs drawn over it where they stand.
+void SaveWindowScreenshot(QWidget* window, const QString& name);
+
 }  // namespace tavlo::test

@@ -20,9 +20,13 @@ QString Caption()
     return c.isEmpty() ? TextTable::Russian().line(kTextAttention) : c;
 }
 
-int Run(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+int Run(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons, bool touch)
 {
     QMessageBox box(icon, Caption(), FrameText(text), buttons, parent);
+    // On a touch screen the answer is a finger's tap.
+    if (touch)
+        box.setStyleSheet(QStringLiteral("QLabel { font-size: 14pt; } "
+                                         "QPushButton { font-size: 16pt; min-height: 56px; min-width: 150px; }"));
     return box.exec();
 }
 }  // namespace
@@ -56,25 +60,25 @@ void WidgetPrompter::beep()
 void WidgetPrompter::ShowNotice(const QString& text, bool warning)
 {
     beep();
-    Run(parent_, warning ? QMessageBox::Warning : QMessageBox::Information, text, QMessageBox::Ok);
+    Run(parent_, warning ? QMessageBox::Warning : QMessageBox::Information, text, QMessageBox::Ok, touchInput());
 }
 
 bool WidgetPrompter::AskOkCancel(const QString& text)
 {
     beep();
-    return Run(parent_, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return Run(parent_, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, touchInput()) == QMessageBox::Ok;
 }
 
 bool WidgetPrompter::AskYesNo(const QString& text)
 {
     beep();
-    return Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, touchInput()) == QMessageBox::Yes;
 }
 
 Answer WidgetPrompter::AskYesNoCancel(const QString& text)
 {
     beep();
-    switch (Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (Run(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, touchInput())) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

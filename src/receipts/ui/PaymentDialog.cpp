@@ -146,7 +146,7 @@ PaymentDialog::PaymentDialog(const PaymentDialogSetup& setup, std::function<bool
         auto* mark = new QLabel(setup_.trainingMark);
         mark->setObjectName(QStringLiteral("TrainingMark"));
         mark->setWordWrap(true);
-        mark->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+        mark->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; font-size: 14pt; }"));
         layout->addWidget(mark);
     }
     layout->addLayout(grid);
