@@ -1,8 +1,15 @@
-// The slip of a cash deposit on the test print server (scripts/printer-up): read back from the PDF
-// the queue wrote, it names the establishment, the movement and its amount. Skipped without the
-// print server.
+// Papers on the test print server (scripts/printer-up), read back from the PDFs the queue wrote:
+// the slip of a cash deposit names the establishment, the movement and its amount; while the
+// simulators stand in for the registrar and the card terminal, the receipt, the slip and the day
+// close's report say so, so that nobody takes them for fiscal papers. Skipped without the print
+// server.
 
 #include "app/CashDesk.h"
+#include "app/DayCloseDesk.h"
+#include "app/DeviceDesk.h"
+#include "app/PayDesk.h"
+#include "cash/DayCloseReport.h"
+#include "i18n/TextIds.h"
 #include "app/WorkstationSteps.h"
 #include "i18n/Texts.h"
 
@@ -76,4 +83,105 @@ TEST(CashSlipPrint, DepositSlipReadsBack)
     EXPECT_TRUE(slip.contains(QStringLiteral("Администратор"))) << slip.toStdString();
 }
 
+// Every PDF of the queue's output that holds `tag`, as text, newest last.
+QStringList PapersWith(const QString& out, const QString& tag, int count)
+{
+    QStringList found;
+    (void)QTest::qWaitFor(
+        [&] {
+            found.clear();
+            for (const QString& name : QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+                const QString text = PdfText(QDir(out).filePath(name));
+                if (text.contains(tag))
+                    found << text;
+            }
+            return found.size() >= count;
+        },
+        120000);
+    return found;
+}
+
+// The words of a text, whatever the lines it was broken into.
+QString Words(const QString& text) { return text.simplified(); }
+
+TEST(CashSlipPrint, TrainingPapersSayNothingFiscalHappened)
+{
+    const QString queue = qEnvironmentVariable("TAVLO_TEST_PRINTER");
+    const QString out = qEnvironmentVariable("TAVLO_TEST_PRINTER_OUT");
+    if (queue.isEmpty() || out.isEmpty())
+        GTEST_SKIP() << "no test print queue (scripts/printer-up)";
+    SetActiveTexts(TextTable::Russian());
+    const QString tag = QStringLiteral("Учёба") + QUuid::createUuid().toString(QUuid::Id128).left(6);
+
+    QTemporaryDir home;
+    ScriptedPrompter prompter;
+    Clock clock;
+    WorkstationSteps steps;
+    Workstation ws(home.path() + QLatin1Char('/'), prompter, clock);
+    Settings& s = ws.settings;
+    s.setFlag(S::Pok_Predupr, false);
+    s.setFlag(S::CheckBox_RazrIzyt_Deneg, true);
+    s.setFlag(S::CheckBox_COb, true);
+    s.setFlag(S::CheckBox_COb2, false);
+    s.setText(S::Button_PrinterOb, queue);
+    s.setInteger(S::SpinEdit_KolCopChek, 1);
+    s.setFlag(S::CheckBox_ChekOplatZal, true);
+    s.setText(S::Edit_Name_Zavd, tag);
+    // The card terminal only: the deposit has no registrar to go to and prints its slip.
+    s.setFlag(S::CheckBox_IspSposOpl, true);
+    s.setFlag(S::Check_IspPayCARD, true);
+    OpenWorkstationDevices(ws);
+    ASSERT_TRUE(ws.devices.terminal && ws.devices.training);
+    CashHost host{steps, [](bool, const QString&, const QString&, const QString&) { return std::optional<QString>(QStringLiteral("300")); },
+                  {}, {}};
+    ASSERT_EQ(Deposit(ws, host).outcome, CashMoveOutcome::Recorded);
+
+    // Now the registrar too: the payment's receipt carries both marks.
+    s.setFlag(S::Check_IspFisReg, true);
+    ReopenWorkstationDevicesIfChanged(ws);
+    ASSERT_TRUE(ws.devices.registrar);
+    AListStol& order = ws.hall[4].PLStol[0];
+    AListStolB line;
+    line.Naim = line.Naim_nBl = QStringLiteral("Борщ");
+    line.Kol = 2;
+    line.Cena = 150;
+    order.PLStol = {line};
+    order.NChek = 7;
+    PayHooks pay;
+    pay.choose = [](const PaymentDraft& d, const std::optional<PaymentChoice>&) -> std::optional<PaymentChoice> {
+        return PaymentChoice{*SettleTender(d.amountToPay, d.amountToPay, std::nullopt, 1), true, QString()};
+    };
+    ASSERT_EQ(PayOrder(ws, 4, 0, {}, steps, pay).outcome, PayOutcome::Paid) << prompter.texts().join('|').toStdString();
+
+    // The day close's report on the report printer.
+    s.setText(S::Value_OtchPrinter, queue);
+    s.setFlag(S::Check_NapomPerdZD, false);
+    DayCloseHooks close;
+    QTemporaryDir docs;
+    close.sheetPlace = {docs.filePath(QStringLiteral("Documents")), docs.filePath(QStringLiteral("Desktop"))};
+    close.dialog = [](std::int32_t day, const DayCloseCheck&) { return std::optional<DayCloseChoice>({QStringLiteral("Анна"), day, 1}); };
+    TemplateReportRenderer renderer(ws.programFolder(), QString(), {});
+    close.renderer = &renderer;
+    prompter.queueAnswer(Answer::Yes);
+    const DayCloseResult closed = CloseDay(ws, steps, close);
+    ASSERT_EQ(closed.outcome, DayCloseOutcome::Closed);
+    EXPECT_TRUE(closed.reportPrinted);
+
+    const QStringList papers = PapersWith(out, tag, 3);
+    ASSERT_EQ(papers.size(), 3) << papers.join(QStringLiteral("\n----\n")).toStdString();
+    const QString registrarMark = Tx(kTextTrainingRegistrar);
+    const QString terminalMark = Tx(kTextTrainingTerminal);
+    for (const QString& paper : papers) {
+        const QString words = Words(paper);
+        EXPECT_TRUE(words.contains(terminalMark)) << paper.toStdString();
+        if (words.contains(QStringLiteral("Внесение денег")))
+            EXPECT_FALSE(words.contains(registrarMark)) << "no registrar then: " << paper.toStdString();
+        else
+            EXPECT_TRUE(words.contains(registrarMark)) << paper.toStdString();
+    }
+    EXPECT_TRUE(Words(papers.join(' ')).contains(QStringLiteral("Системный балансовый отчёт")));
+    EXPECT_TRUE(Words(papers.join(' ')).contains(Tx(kTextBillNumber)));
+}
+
 }  // namespace
+
