@@ -70,6 +70,12 @@ void PrepareFolder(const QString& folder, bool touch, Clock& clock)
     ws.settings.setFlag(S::Check_NNomChetaZK, true);
     ws.settings.setInteger(S::SpinEdit_NomCheta, 41);
     ws.cashJournal = {PaidBill(40, 1250, 1500, 250, kNow - 0.2), PaidBill(41, 600, 0, 0, kNow - 0.1)};
+    // The cashier on shift: the close offers her name.
+    AListOB cashier;
+    cashier.ID = 1;
+    cashier.Naim_OB = QStringLiteral("Ольга Петрова");
+    cashier.Otvets = 3;
+    ws.refs.AListOB = {cashier};
     ws.HallDirty = true;
     WorkstationSteps steps;
     ASSERT_TRUE(SaveSettings(ws, false));
@@ -249,7 +255,7 @@ TEST_P(DayCloseWalk, QuestionsThenProgressThenTheSummary)
     EXPECT_FALSE(cashier.coveredQuestion) << "a progress window stood over a question";
     if (c.touch)
         EXPECT_GE(cashier.answerHeight, 48) << "a finger's size";
-    EXPECT_EQ(cashier.nameOffered, QString()) << "nobody is logged in";
+    EXPECT_EQ(cashier.nameOffered, QStringLiteral("Ольга Петрова")) << "the staff member on shift";
     EXPECT_EQ(cashier.progressSteps, (QStringList{Tx(kTextCloseStepSummary), Tx(kTextCloseStepSave), Tx(kTextCloseStepReport),
                                                   Tx(kTextCloseStepZReport), Tx(kTextCloseStepMail)}));
     EXPECT_EQ(VisibleProgress(), nullptr) << "the progress window is gone with the close";

@@ -9,6 +9,7 @@
 #include "i18n/Texts.h"
 #include "storage/CashMovementTable.h"
 #include "storage/FirebirdQuery.h"
+#include "storage/OrderTables.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -198,6 +199,23 @@ TEST_F(CashTill, OlderDatabaseGetsTheMovementTable)
     AddCashMovementTableIfMissing(db);
     EXPECT_GT(InsertCashMovement(db, kEstablishment, 5, kNow, 20, QStringLiteral("y")), first);
     EXPECT_EQ(ReadTillRows(db, kEstablishment, 5).records.size(), 2u);
+}
+
+// A database from before the paying workstation was recorded gets the column at connection; its
+// rows paid then (no payer) count for the workstation that created them, later ones for the payer.
+TEST_F(CashTill, OlderDatabaseGetsThePayerColumn)
+{
+    FbConnection& db = database->connection;
+    db.executeImmediate(QStringLiteral("alter table STOL drop COMP_OPL"));
+    EXPECT_TRUE(MissingSchemaItems(db, ParseSchema(BuiltInSchemaScript())).contains(QStringLiteral("column STOL.COMP_OPL")));
+    PaidOrder(5, kNow - 2 * kHour, 70, 70, 0);
+    AddPayingWorkstationColumnIfMissing(db);
+    AddPayingWorkstationColumnIfMissing(db);
+    EXPECT_TRUE(MissingSchemaItems(db, ParseSchema(BuiltInSchemaScript())).isEmpty());
+    PaidOrder(5, kNow - kHour, 30, 30, 0);
+    db.executeImmediate(QStringLiteral("update STOL set COMP_OPL = 6 where SUM_ITOGO = 30"));
+    EXPECT_EQ(Terminal(database->params, 5).cash(), 70);
+    EXPECT_EQ(Terminal(database->params, 6).cash(), 30);
 }
 
 }  // namespace
