@@ -351,8 +351,6 @@ DayCloseResult CloseDay(Workstation& ws, StartupSteps& steps, DayCloseHooks& hoo
     steps.SaveHallState(ws);
     steps.SaveSettings(ws);
     ws.log().Write(kLogDayClose, false, z.ID, CashDayShiftText(z.KasDen, z.Smena), QString());
-    if (!result.waiting.empty())
-        ws.prompter().ShowNotice(Tx(kTextCloseTookWaiting).arg(WaitingRecordsText(result.waiting, s)), false);
 
     progress(3, kTextCloseStepReport);
     result.sheetPath = ProduceReport(ws, z, closedRecords, false, hooks, &result.reportPrinted);

@@ -90,7 +90,8 @@ struct DayCloseResult {
     bool zReportFailed = false;
     ZReportResult zReport = ZReportResult::NotUsed;
     bool reportPrinted = false;  // the close report went to the report printer
-    // Server terminal: the records only the local journal held, taken by this close (once).
+    // Server terminal: the records only the local journal held, taken by this close (once); the
+    // summary names them.
     std::vector<AListKas> waiting;
     std::optional<MailResult> mail;  // when the mail was sent and waited for
     bool mailStarted = false;

@@ -706,6 +706,8 @@ QByteArray Station::run(const QString& rawLine)
         answer[QStringLiteral("cash")] = Money(r.close.Nalich);
         answer[QStringLiteral("card")] = Money(RoundMoney(r.close.SummaZkr - r.close.Nalich, PriceRounding(ws.settings)));
         answer[QStringLiteral("waiting")] = static_cast<int>(r.waiting.size());
+        if (!r.waiting.empty())
+            prompter_->note(Tx(kTextCloseTookWaiting).arg(WaitingRecordsText(r.waiting, ws.settings)));
         answer[QStringLiteral("z_report")] = QString::fromLatin1(ZReportResultName(r.zReport));
         answer[QStringLiteral("report_printed")] = r.reportPrinted;
         if (r.mail)

@@ -512,9 +512,8 @@ TEST_F(DayCloseRun, ServerCloseTakesWhatOnlyTheJournalHoldsOnce)
     EXPECT_DOUBLE_EQ(r.close.Summa, 904);
     EXPECT_DOUBLE_EQ(r.close.Nalich, 904);
     ASSERT_EQ(r.waiting.size(), 1u);
-    EXPECT_TRUE(prompter.texts().contains(Tx(kTextCloseTookWaiting).arg(Tx(kTextBillNumber) + QString::number(waiting.NChek) +
-                                                                        QStringLiteral(" — 300.00"))))
-        << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(DayCloseSummaryLines(r, ws->settings).constLast(),
+              Tx(kTextCloseTookWaiting).arg(Tx(kTextBillNumber) + QString::number(waiting.NChek) + QStringLiteral(" — 300.00")));
     EXPECT_TRUE(ws->cashJournal.empty());
 
     clock.setFixed(At(23, 30));
