@@ -108,6 +108,20 @@ TEST(CashPage, TheTrainingMarkFollowsTheDevicesAsTheyAreApplied)
     ASSERT_TRUE(f.ws().devices.registrar) << "opened by the apply";
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->text(), Tx(kTextTrainingRegistrar));
+    // The order screen takes money too (without the payment dialog, straight from it).
+    f.w->OpenMode(WorkModeId::Waiter, false);
+    auto* status = f.w->findChild<QLabel*>(QStringLiteral("TrainingStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), Tx(kTextTrainingRegistrar));
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        f.w->resize(size);
+        QApplication::processEvents();
+        EXPECT_LE(QRect(status->mapTo(f.w.get(), QPoint(0, 0)), status->size()).right(), size.width());
+        EXPECT_GE(status->width(), status->sizeHint().width()) << "the mark is not cut";
+        SaveScreenshot(f.w.get(), QStringLiteral("waiter-training-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    f.w->OpenMode(WorkModeId::CashClose, false);
     for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         f.w->resize(size);
         QApplication::processEvents();
@@ -120,6 +134,7 @@ TEST(CashPage, TheTrainingMarkFollowsTheDevicesAsTheyAreApplied)
     mark = apply(false);
     EXPECT_FALSE(f.ws().devices.registrar);
     EXPECT_FALSE(mark->isVisible());
+    EXPECT_FALSE(f.w->findChild<QLabel*>(QStringLiteral("TrainingStatus"))->isVisible());
 }
 
 // In touch mode the deposit asks its amount on the keypad captioned for a deposit, the withdrawal

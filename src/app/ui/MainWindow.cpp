@@ -263,6 +263,13 @@ void MainWindow::buildUi()
                                                 "padding: 2px 8px; }"));
     offlineLabel_->hide();
     statusBar()->addPermanentWidget(offlineLabel_);
+    // On every page, the order screen's payment included: the devices only pretend.
+    trainingStatus_ = new QLabel(this);
+    trainingStatus_->setObjectName(QStringLiteral("TrainingStatus"));
+    trainingStatus_->setStyleSheet(QStringLiteral("QLabel { background: #b00000; color: white; font-weight: bold; "
+                                                  "padding: 2px 8px; }"));
+    trainingStatus_->hide();
+    statusBar()->addPermanentWidget(trainingStatus_);
     attachSyncHooks();
     kitchenGauge_ = new QProgressBar(this);
     kitchenGauge_->setObjectName(QStringLiteral("KitchenGauge"));
@@ -771,6 +778,7 @@ void MainWindow::showEvent(QShowEvent* e)
     firstShowDone_ = true;
     clockTimer_.start();
     RunFirstShowing(*ws_, *steps_);
+    applyTillButtons();  // the devices are open now
 }
 
 void MainWindow::stopAllTimers()

@@ -270,7 +270,8 @@ private:
     QDateEdit* dateEditPokZD_ = nullptr;
     QComboBox* comboSmena_ = nullptr;
     QPushButton* repeatZ_ = nullptr;
-    QLabel* trainingMark_ = nullptr;  // the simulators stand in for the registrar or the terminal
+    QLabel* trainingMark_ = nullptr;    // the simulators stand in for the registrar or the terminal
+    QLabel* trainingStatus_ = nullptr;  // the same, in the status bar of every page
     QWidget* buildDayCloseRow(QWidget* page);
     void CloseCashDay();
     void ShowEarlierDayClose();

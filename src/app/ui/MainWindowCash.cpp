@@ -160,6 +160,10 @@ void MainWindow::applyTillButtons()
     const QString mark = TrainingMark(*ws_);
     trainingMark_->setText(mark);
     trainingMark_->setVisible(!mark.isEmpty());
+    // One line per device, never cut: the other panels give way.
+    trainingStatus_->setText(mark);
+    trainingStatus_->setMinimumWidth(trainingStatus_->sizeHint().width());
+    trainingStatus_->setVisible(!mark.isEmpty());
 }
 
 CashHost MainWindow::cashHost()
