@@ -302,6 +302,30 @@ TEST(CashCount, MessageAndTheXReport)
     EXPECT_TRUE(CashCount(*t.ws, t.host));
     EXPECT_EQ(t.messages.size(), 2u);
     EXPECT_TRUE(t.registrarJournal().contains(QStringLiteral("PrintReportWithoutCleaning")));
+
+    // Switched on but not open for this run: counted as without a registrar, never silence.
+    ReleaseWorkstationDevices(*t.ws);
+    EXPECT_TRUE(CashCount(*t.ws, t.host));
+    EXPECT_EQ(t.messages.size(), 3u);
+}
+
+// A registrar switched on but not open for this run: a deposit or withdrawal prints its slip as
+// without one (it once did nothing at all).
+TEST(CashMovement, ARegistrarNotOpenLeavesTheSlip)
+{
+    const QString queue = qEnvironmentVariable("TAVLO_TEST_PRINTER");
+    Till t;
+    t.ws->settings.setFlag(S::Check_IspFisReg, true);
+    t.ws->settings.setFlag(S::CheckBox_COb, true);
+    t.ws->settings.setText(S::Button_PrinterOb, queue.isEmpty() ? QStringLiteral("TavloNoSuchQueue") : queue);
+    ASSERT_FALSE(t.ws->devices.registrar);
+    t.typed << QStringLiteral("250");
+    const CashMoveResult r = Deposit(*t.ws, t.host);
+    EXPECT_EQ(r.outcome, CashMoveOutcome::Recorded);
+    EXPECT_FALSE(r.deviceFailed);
+    EXPECT_TRUE(t.registrarJournal().isEmpty());
+    // The slip went to the printer: taken by the test queue, or named as not taken.
+    EXPECT_EQ(t.prompter.texts().join('\n').contains(QStringLiteral("TavloNoSuchQueue")), queue.isEmpty());
 }
 
 TEST(CashClearing, JournalAndHistoryWithTheirLogEntries)
