@@ -38,6 +38,24 @@ QString PdfText(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Every PDF of the queue's output that holds `tag`, as text, newest last.
+QStringList PapersWith(const QString& out, const QString& tag, int count)
+{
+    QStringList found;
+    (void)QTest::qWaitFor(
+        [&] {
+            found.clear();
+            for (const QString& name : QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+                const QString text = PdfText(QDir(out).filePath(name));
+                if (text.contains(tag))
+                    found << text;
+            }
+            return found.size() >= count;
+        },
+        120000);
+    return found;
+}
+
 TEST(CashSlipPrint, DepositSlipReadsBack)
 {
     const QString queue = qEnvironmentVariable("TAVLO_TEST_PRINTER");
@@ -65,40 +83,13 @@ TEST(CashSlipPrint, DepositSlipReadsBack)
     ASSERT_EQ(Deposit(ws, host).outcome, CashMoveOutcome::Recorded);
     EXPECT_TRUE(prompter.asked().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
 
-    QString slip;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (const QString& name : QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
-                const QString text = PdfText(QDir(out).filePath(name));
-                if (text.contains(tag))
-                    slip = text;
-            }
-            return !slip.isEmpty();
-        },
-        120000);
-    ASSERT_FALSE(slip.isEmpty()) << "no slip came out of " << queue.toStdString();
+    const QStringList papers = PapersWith(out, tag, 1);
+    ASSERT_FALSE(papers.isEmpty()) << "no slip came out of " << queue.toStdString();
+    const QString slip = papers.back();
     // The caption wraps in its column on the 80 mm roll.
     EXPECT_TRUE(slip.contains(QStringLiteral("Внесение денег в"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("512"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("Администратор"))) << slip.toStdString();
-}
-
-// Every PDF of the queue's output that holds `tag`, as text, newest last.
-QStringList PapersWith(const QString& out, const QString& tag, int count)
-{
-    QStringList found;
-    (void)QTest::qWaitFor(
-        [&] {
-            found.clear();
-            for (const QString& name : QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed)) {
-                const QString text = PdfText(QDir(out).filePath(name));
-                if (text.contains(tag))
-                    found << text;
-            }
-            return found.size() >= count;
-        },
-        120000);
-    return found;
 }
 
 // The words of a text, whatever the lines it was broken into.
