@@ -8,6 +8,7 @@
 #include "app/WorkstationSteps.h"
 #include "i18n/Texts.h"
 #include "storage/CashMovementTable.h"
+#include "storage/SchemaAdditions.h"
 #include "storage/FirebirdQuery.h"
 
 #include <QTemporaryDir>
@@ -186,10 +187,10 @@ TEST_F(CashTill, OlderDatabaseGetsTheMovementTable)
     db.executeImmediate(QStringLiteral("drop table KASDV"));
     db.executeImmediate(QStringLiteral("drop sequence GEN_KASDV_ID"));
     EXPECT_TRUE(MissingSchemaItems(db, ParseSchema(BuiltInSchemaScript())).contains(QStringLiteral("table KASDV")));
-    AddCashMovementTableIfMissing(db);
+    EXPECT_EQ(AddMissingSchemaAdditions(db), QStringList{QStringLiteral("table KASDV")});
     EXPECT_TRUE(MissingSchemaItems(db, ParseSchema(BuiltInSchemaScript())).isEmpty());
     const int first = InsertCashMovement(db, kEstablishment, 5, kNow, 10, QStringLiteral("x"));
-    AddCashMovementTableIfMissing(db);
+    EXPECT_TRUE(AddMissingSchemaAdditions(db).isEmpty());
     EXPECT_GT(InsertCashMovement(db, kEstablishment, 5, kNow, 20, QStringLiteral("y")), first);
     EXPECT_EQ(ReadTillRows(db, kEstablishment, 5).records.size(), 2u);
 }
