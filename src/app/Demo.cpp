@@ -393,10 +393,10 @@ bool PlayService(const QString& folder, QString& error)
         {130, 4, 1, {{4, 2, 2}, {3, 0, 2}}, true, true, true, nullptr},
         {95, 19, 1, {{0, 0, 1}, {2, 5, 1}, {5, 0, 1}}, true, true, true, nullptr},
         {55, 2, 1, {{0, 0, 2}, {1, 0, 2}, {2, 2, 2}, {5, 0, 2}}, true, true, false, nullptr},
-        {40, 8, 1, {{1, 1, 1}, {2, 0, 1}, {5, 6, 1}}, true, false, false, "Хорошо прожарить"},
+        {40, 8, 1, {{2, 0, 1}, {1, 1, 1}, {5, 6, 1}}, true, false, false, "Хорошо прожарить"},
         {30, 13, 1, {{2, 3, 3}, {5, 4, 3}}, true, false, false, nullptr},
         {25, 13, 2, {{4, 2, 1}, {3, 2, 1}}, true, false, false, nullptr},
-        {15, 17, 1, {{0, 1, 1}, {1, 6, 1}, {4, 6, 2}}, true, false, false, "Острее"},
+        {15, 17, 1, {{1, 6, 1}, {0, 1, 1}, {4, 6, 2}}, true, false, false, "Острее"},
         {10, 22, 1, {{5, 8, 2}, {5, 9, 1}, {3, 4, 1}}, true, false, false, nullptr},
         {4, 11, 1, {{0, 3, 2}, {2, 1, 2}}, false, false, false, nullptr},
     };

@@ -96,9 +96,15 @@ TEST(Demo, ANewcomerSeesAWorkingCafe)
         EXPECT_TRUE(note->text().contains(m.Naim_OB + QLatin1Char(' ') + m.Parol)) << m.Naim_OB.toStdString();
     SaveScreenshot(&w, QStringLiteral("demo-welcome-1024x768"));
 
-    // A tap starts the work: the hall with the orders taken this evening.
+    // The back office is behind passwords, so the tap asks for one: without it the page stays;
+    // a waiter's own opens the hall with the orders taken this evening.
     QTest::mouseClick(note, Qt::LeftButton);
     QApplication::processEvents();
+    EXPECT_EQ(w.currentPage(), Page::Welcome);
+    prompter.queuePassword(QStringLiteral("1101"));
+    QTest::mouseClick(note, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w.currentPage(), Page::Waiter);
     ASSERT_EQ(ws.WorkMode, WorkModeId::Waiter);
     const auto open = OpenOrders(ws);
     EXPECT_EQ(open, (std::vector<std::pair<int, int>>{{1, 0}, {7, 0}, {10, 0}, {12, 0}, {12, 1}, {16, 0}, {21, 0}}));
@@ -108,7 +114,7 @@ TEST(Demo, ANewcomerSeesAWorkingCafe)
         for (const AListStolB& line : ws.hall[t].PLStol[s].PLStol)
             EXPECT_EQ(line.BilPet, t == 10 ? 0 : line.Kol) << "table " << t + 1 << " " << line.Naim.toStdString();
     }
-    EXPECT_EQ(ws.hall[7].PLStol[0].PLStol[0].Prim, QStringLiteral("Хорошо прожарить"));
+    EXPECT_EQ(ws.hall[7].PLStol[0].PLStol[0].PrimK, QStringLiteral("Хорошо прожарить"));
 
     // A day of history closed by the cashier, and today's two paid bills still in the till.
     ASSERT_EQ(ws.history.dayCloses.size(), 1u);
@@ -141,7 +147,11 @@ TEST(Demo, ANewcomerSeesAWorkingCafe)
     QTest::mouseClick(table8, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(ws.CurrentTable, 7);
-    EXPECT_EQ(w.waiterPage()->orderList()->topLevelItemCount(), 3);
+    QStringList shown;
+    for (int i = 0; i < w.waiterPage()->orderList()->topLevelItemCount(); ++i)
+        shown << w.waiterPage()->orderList()->topLevelItem(i)->text(0) + u'|' + w.waiterPage()->orderList()->topLevelItem(i)->text(1);
+    for (const AListStolB& line : ws.hall[7].PLStol[0].PLStol)
+        EXPECT_TRUE(shown.join(u'\n').contains(line.Naim)) << shown.join(u'\n').toStdString();
     SaveScreenshot(&w, QStringLiteral("demo-hall-1024x768"));
     w.resize(1920, 1080);
     QApplication::processEvents();
