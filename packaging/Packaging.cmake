@@ -21,6 +21,11 @@ if(TAVLO_GZIP)
   install(FILES ${TAVLO_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# scripts/package builds as one unity build per area (a few minutes on two cores instead of a
+# quarter of an hour): the names in the anonymous namespaces of one area's files must differ.
+# The widgets and the tool repeat small helpers' names from file to file and build file by file.
+set_target_properties(tavlo_ui tavlo-tool PROPERTIES UNITY_BUILD OFF)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavlo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

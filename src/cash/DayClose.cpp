@@ -1,5 +1,7 @@
 #include "cash/DayClose.h"
 
+#include "cash/CashJournal.h"
+
 #include "billing/BillTotals.h"
 #include "billing/Money.h"
 #include "i18n/TextIds.h"
@@ -10,7 +12,6 @@
 namespace tavlo {
 
 namespace {
-constexpr DateTime kFirstRealDay = 9999;
 
 DateTime DayOf(DateTime t) { return std::floor(t); }
 }  // namespace
