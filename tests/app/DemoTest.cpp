@@ -95,6 +95,11 @@ TEST(Demo, ANewcomerSeesAWorkingCafe)
     for (const AListOB& m : ws.refs.AListOB)
         EXPECT_TRUE(note->text().contains(m.Naim_OB + QLatin1Char(' ') + m.Parol)) << m.Naim_OB.toStdString();
     SaveScreenshot(&w, QStringLiteral("demo-welcome-1024x768"));
+    w.resize(1920, 1080);
+    QApplication::processEvents();
+    SaveScreenshot(&w, QStringLiteral("demo-welcome-1920x1080"));
+    w.resize(1024, 768);
+    QApplication::processEvents();
 
     // The back office is behind passwords, so the tap asks for one: without it the page stays;
     // a waiter's own opens the hall with the orders taken this evening.
