@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
@@ -432,11 +433,16 @@ DemoResult MakeDemoRestaurant(const QString& folder, const QStringList& printQue
         result.error = QStringLiteral("%1 already holds a program folder's settings").arg(folder);
         return result;
     }
-    if (!QDir().mkpath(folder)) {
+    const QString target = QDir::cleanPath(QDir(folder).absolutePath());
+    // Made beside the folder and moved in when whole, the settings file last: a start that is
+    // killed half-way leaves the folder fresh, and the next start makes the demo again.
+    const QString making = target + QStringLiteral(".making");
+    QDir(making).removeRecursively();
+    if (!QDir().mkpath(target) || !QDir().mkpath(making)) {
         result.error = QStringLiteral("cannot make the folder %1").arg(folder);
         return result;
     }
-    Builder b{QDir(folder).absolutePath(), {}, {}};
+    Builder b{making, {}, {}};
     for (const QString& q : printQueues) {
         if (q.contains(QLatin1String("PDF"), Qt::CaseInsensitive)) {
             b.printer = q;
@@ -444,12 +450,22 @@ DemoResult MakeDemoRestaurant(const QString& folder, const QStringList& printQue
         }
     }
     if (b.printer.isEmpty())
-        b.printer = QDir(b.folder).filePath(QStringLiteral("printed"));
+        b.printer = QDir(target).filePath(QStringLiteral("printed"));
     result.printer = b.printer;
     if (!b.writeSettings() || !b.writeWelcomeNote() || !PlayService(b.folder, b.error)) {
         result.error = b.error;
         return result;
     }
+    QStringList names = QDir(making).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(QString::fromLatin1(kSettingsFileName));
+    names << QString::fromLatin1(kSettingsFileName);
+    for (const QString& name : names) {
+        if (!QFile::rename(QDir(making).filePath(name), QDir(target).filePath(name))) {
+            result.error = QStringLiteral("cannot move %1 into %2 (is it there already?)").arg(name, target);
+            return result;
+        }
+    }
+    QDir(making).removeRecursively();
     result.ok = true;
     return result;
 }

@@ -21,7 +21,8 @@ struct DemoResult {
 // True when `folder` holds no settings file yet (a demo may be made there).
 bool FolderIsFresh(const QString& folder);
 
-// Makes the demo in `folder`, which must be fresh. `printQueues`: the print system's queues; a
+// Makes the demo in `folder`, which must be fresh (it is made in FOLDER.making beside it and moved
+// in whole). `printQueues`: the print system's queues; a
 // queue with "PDF" in its name takes the tickets and bills, else they go as PDF files into the
 // folder's "printed" subfolder. Needs a QGuiApplication (photos, tickets and bills are drawn).
 DemoResult MakeDemoRestaurant(const QString& folder, const QStringList& printQueues);

@@ -53,6 +53,7 @@ TEST(Demo, ANewcomerSeesAWorkingCafe)
     ASSERT_TRUE(made.ok) << made.error.toStdString();
     // No print queue with PDF in its name: the tickets and bills are files in the folder.
     EXPECT_EQ(made.printer, QDir(home).filePath(QStringLiteral("printed")));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral(".making")));
     // A folder with its files is never made again.
     const QByteArray settingsBefore = FileHash(QDir(home).filePath(QStringLiteral("Posl.tv9")));
     EXPECT_FALSE(MakeDemoRestaurant(home, {}).ok);
@@ -174,9 +175,12 @@ TEST(Demo, TheProgramMakesItOnceAndStartsOnItAgain)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QStringList args{QStringLiteral("--demo"), QStringLiteral("--home"), home, QStringLiteral("--no-dialogs"),
                            QStringLiteral("--quit-after"), QStringLiteral("200")};
+    // A start killed while it made the demo left its half-made copy beside the folder.
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral(".making/foto")));
     const ToolRun first = RunProgram(args, {}, env);
     ASSERT_TRUE(first.finished && first.normalExit) << first.err.constData();
     ASSERT_EQ(first.exitCode, 0) << first.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral(".making")));
     const QString hall = QDir(home).filePath(QStringLiteral("Stol.tv9"));
     const QByteArray photos = FileHash(QDir(home).filePath(QStringLiteral("foto/demo_3.png")));
     ASSERT_FALSE(photos.isEmpty());

@@ -80,8 +80,7 @@ public:
     bool ApplySettingsPage();
     // "Сохранить настройки и данные".
     void SaveSettingsAndData();
-    // ToolBarEx3: 0 help, 1 e-mail to support, 2 support web site.
-    // 0: the help window; 1: mail to support; 2: the support site (both only with real
+    // ToolBarEx3. 0: the help window; 1: mail to support; 2: the support site (both only with real
     // addresses in tavlo.ini [support] email and site).
     void OpenHelpItem(int item);
     HelpWindow* helpWindow() const { return help_; }
