@@ -13,11 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -169,6 +171,17 @@ struct Builder {
         s.setText(S::PasEdit_ParolZ, QString::fromLatin1(kCashClosePassword));
         s.setFlag(S::CheckBox_ParolN, true);
         s.setText(S::PasEdit_ParolN, QString::fromLatin1(kSettingsPassword));
+        // The window fills the screen the demo is made on, as a counter's would; made without a
+        // screen (the tool), the program's own default stands.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            // A window manager's title bar comes on top of the height.
+            const QRect a = screen->availableGeometry().adjusted(0, 0, 0, -40);
+            s.setInteger(S::Value_MainLeft, a.left());
+            s.setInteger(S::Value_MainTop, a.top());
+            s.setInteger(S::Value_MainWidth, a.width());
+            s.setInteger(S::Value_MainHeight, a.height());
+        }
 
         ws.refs.AListKuh = {AListKuh{kKitchenStation, 0, QStringLiteral("Кухня"), Bgr(0xFFCCBC), {}, printer, {}, false},
                             AListKuh{kBarStation, 0, QStringLiteral("Бар"), Bgr(0xB3E5FC), {}, printer, {}, false}};
