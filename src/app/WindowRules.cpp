@@ -1,5 +1,7 @@
 #include "app/WindowRules.h"
 
+#include <QUrl>
+
 #include "i18n/TextIds.h"
 #include "kitchen/KitchenDispatch.h"
 #include "receipts/Receipt.h"
@@ -215,6 +217,21 @@ QString ClockText(const QDateTime& now, const QString& yearWord)
         date += QLatin1Char(' ') + yearWord;
     return QStringLiteral(" ") + Tx(kTextToday) + QStringLiteral("  ") + ru.dayName(now.date().dayOfWeek())
         + QStringLiteral("  ") + date + QStringLiteral("  ") + now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString RealSupportAddress(const QString& value)
+{
+    const QString v = value.trimmed();
+    // The host: after "@" in a mail address, else the URL's.
+    const QString host = (v.contains(u'@') && !v.contains(QLatin1String("://")) ? v.section(u'@', -1) : QUrl(v).host()).toLower();
+    if (host.isEmpty() || !host.contains(u'.'))
+        return {};
+    for (const char* reserved : {"example", "example.com", "example.net", "example.org", "invalid", "test", "localhost"}) {
+        const QString r = QString::fromLatin1(reserved);
+        if (host == r || host.endsWith(u'.' + r))
+            return {};
+    }
+    return v;
 }
 
 }  // namespace tavlo

@@ -71,4 +71,9 @@ int TotalLabelHeight(int stored, int orderPanelHeight);
 // ---- status bar clock: " Сегодня  вторник  15 декабря 2026 г.  12:00:00"
 QString ClockText(const QDateTime& now, const QString& yearWord);
 
+// A support address from tavlo.ini, trimmed; empty when there is none or it is a placeholder
+// (a domain reserved for examples and tests: example, example.com/.net/.org, .invalid, .test,
+// .localhost), so that no item leads to an address that reaches nobody.
+QString RealSupportAddress(const QString& value);
+
 }  // namespace tavlo

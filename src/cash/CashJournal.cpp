@@ -8,7 +8,6 @@
 namespace tavlo {
 
 namespace {
-constexpr DateTime kFirstRealDay = 9999;
 
 DateTime MonthsBefore(DateTime now, int months)
 {

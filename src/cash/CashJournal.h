@@ -11,6 +11,9 @@
 
 namespace tavlo {
 
+// Day numbers below it are no real date (an unset time).
+inline constexpr DateTime kFirstRealDay = 9999;
+
 // Start of the current cash period: the closing time of the last day close; with none, the time
 // of the first journal record (which then counts itself); with an empty journal, one day before
 // `now`. A start that is no real date (day number below 9999) becomes `now` minus 24 months.

@@ -1,5 +1,7 @@
 #include "cash/DayClose.h"
 
+#include "cash/CashJournal.h"
+
 #include "billing/BillTotals.h"
 #include "billing/Money.h"
 #include "i18n/TextIds.h"

@@ -2,9 +2,8 @@
 
 #include "i18n/TextIds.h"
 #include "model/Settings.h"
-#include "storage/CashMovementTable.h"
+#include "storage/SchemaAdditions.h"
 #include "storage/Database.h"
-#include "storage/OrderTables.h"
 #include "storage/Workstations.h"
 
 #include <QDir>
@@ -74,10 +73,8 @@ StartupDecision OpenDatabaseAtStartup(const ServerContext& ctx)
     if (open) {
         QStringList missing;
         try {
-            // Cash movements and the paying workstation came later than the rest of the schema:
-            // an older database gets them.
-            AddCashMovementTableIfMissing(db.connection);
-            AddPayingWorkstationColumnIfMissing(db.connection);
+            // What came later than the rest of the schema: an older database gets it.
+            AddMissingSchemaAdditions(db.connection);
             missing = MissingProgramSchemaItems(db.connection);
         } catch (const FbError& e) {
             missing << e.message();

@@ -4,6 +4,9 @@
 #include "i18n/Texts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -124,14 +127,44 @@ QString DefaultPrinterQueue() {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+namespace {
+
+// A printer named by an absolute folder path rather than a queue (print queue names hold no "/").
+bool IsFolderPrinter(const QString& name) { return name.startsWith('/'); }
+
+// A folder printer keeps each job as a PDF file of its own, named after the moment it was printed.
+PrintOutcome PrintIntoFolder(const QString& folder, int copies, const QPageLayout& layout,
+                             const std::function<void(QPagedPaintDevice&)>& paint) {
+    if (!QDir().mkpath(folder)) return Failed(folder, Tx(kTextPrinterNotFound).arg(folder));
+    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz");
+    QString name;
+    for (int n = 1; name.isEmpty() || QFileInfo::exists(name); ++n)
+        name = QDir(folder).filePath(QStringLiteral("%1-%2%3.pdf").arg(stamp).arg(n).arg(copies > 1 ? QStringLiteral("-x%1").arg(copies) : QString()));
+    QSaveFile out(name);
+    if (!out.open(QIODevice::WriteOnly)) return Failed(folder, Tx(kTextPrinterNotFound).arg(folder));
+    {
+        QPdfWriter writer(&out);
+        writer.setCreator("Tavlo");
+        writer.setTitle("Tavlo");
+        if (!writer.setPageLayout(layout)) return Failed(folder, Tx(kTextPrintPagesFailed));
+        paint(writer);
+    }
+    if (!out.commit()) return Failed(folder, Tx(kTextPrintPagesFailed));
+    return {true, folder, {}};
+}
+
+}  // namespace
+
 PrintOutcome PrintOnQueue(const QString& queue, int copies, const QPageLayout& layout,
                           const std::function<void(QPagedPaintDevice&)>& paint) {
     if (queue.isEmpty()) return Failed(queue, Tx(kTextPrinterNotSet));
-    if (!PlausibleQueueName(queue)) return Failed(queue, Tx(kTextPrinterNotFound).arg(queue));
+    const bool folder = IsFolderPrinter(queue);
+    if (!folder && !PlausibleQueueName(queue)) return Failed(queue, Tx(kTextPrinterNotFound).arg(queue));
     // Text needs the font database, which only a GUI application has.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return Failed(queue, Tx(kTextPrintNeedsGui));
     if (!layout.isValid()) return Failed(queue, Tx(kTextPrintPagesFailed));
+    if (folder) return PrintIntoFolder(queue, std::max(1, copies), layout, paint);
 
     // Checked before drawing: nothing is sent to a queue that would hold it.
     QueueCheck before = CheckQueue(queue);

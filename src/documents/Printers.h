@@ -23,7 +23,9 @@ QStringList PrinterQueues();
 // The default queue; empty when none is set or the print system does not answer.
 QString DefaultPrinterQueue();
 
-// Prints without a dialog on the queue by name; `paint` draws every page (calling newPage()
+// Prints without a dialog on the queue by name, or, for a name that is an absolute folder path,
+// into that folder as one PDF file a job (demonstrations, training, a workstation without a
+// printer); `paint` draws every page (calling newPage()
 // between pages) onto the device, whose page layout is `layout`. Reports failure with reason.
 // Needs a QGuiApplication (fonts); without one it fails without drawing.
 PrintOutcome PrintOnQueue(const QString& queue, int copies, const QPageLayout& layout,

@@ -18,6 +18,7 @@ inline constexpr int kTextTableCountChanged = 90;     // "Вы изменили 
 inline constexpr int kTextEnterDiscount = 91;         // "Введите скидку:"
 inline constexpr int kTextAlreadyExists = 115;        // "уже присутствует в списке."
 inline constexpr int kTextEstablishment = 148;        // "Название заведения / зала"
+inline constexpr int kTextEstablishmentWord = 1526;   // "Заведение"
 inline constexpr int kTextYearWord = 276;             // word after the year in the status-bar clock
 inline constexpr int kTextOpenDatabaseFile = 332;     // "Открыть файл Базы Данных"
 inline constexpr int kTextWorkWithoutServer = 333;    // "Сервер данных не верный. Перевести режим работы с файлом данных?"

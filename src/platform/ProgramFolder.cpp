@@ -25,12 +25,22 @@ QString ResolveProgramFolder(const QString& cliHome, const QString& envHome, con
         return clean(cliHome);
     if (!envHome.isEmpty())
         return clean(envHome);
-    if (!exeDir.isEmpty() && IsFolderWritable(exeDir))
-        return clean(exeDir);
+    // An installed program's folder (/usr/bin) is the system's, writable or not (root): the
+    // workstation's files never go there.
+    const QString exe = exeDir.isEmpty() ? QString() : clean(exeDir);
+    const bool systemFolder = exe == QLatin1String("/usr") || exe.startsWith(QLatin1String("/usr/")) ||
+                              exe == QLatin1String("/bin") || exe == QLatin1String("/sbin");
+    if (!exe.isEmpty() && !systemFolder && IsFolderWritable(exe))
+        return exe;
+    return UserDataFolder(QStringLiteral("tavlo"));
+}
+
+QString UserDataFolder(const QString& name)
+{
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty())
         data = QDir::homePath() + QStringLiteral("/.local/share");
-    return clean(data + QStringLiteral("/tavlo"));
+    return QDir::cleanPath(QDir(data).absoluteFilePath(name));
 }
 
 bool IsNetworkFileSystemType(const QString& fsType)

@@ -8,9 +8,13 @@
 
 namespace tavlo {
 
-// --home wins, then TAVLO_HOME, then the executable's folder when writable, else
-// $XDG_DATA_HOME/tavlo (~/.local/share/tavlo).
+// --home wins, then TAVLO_HOME, then the executable's folder when writable and not a system
+// folder (/usr/..., /bin, /sbin: an installed program), else $XDG_DATA_HOME/tavlo
+// (~/.local/share/tavlo).
 QString ResolveProgramFolder(const QString& cliHome, const QString& envHome, const QString& exeDir);
+
+// $XDG_DATA_HOME/NAME (~/.local/share/NAME).
+QString UserDataFolder(const QString& name);
 
 // File-system type names that mean a network share.
 bool IsNetworkFileSystemType(const QString& fsType);

@@ -47,7 +47,10 @@ std::optional<QString> ScriptedPrompter::AskPassword(const QString& caption)
     asked_.push_back({QStringLiteral("password"), caption});
     if (passwords_.empty())
         return std::nullopt;
-    auto p = passwords_.front();
+    // Swapped out rather than copied: the copy of an optional QString made GCC see an
+    // uninitialised read at -O3.
+    std::optional<QString> p;
+    p.swap(passwords_.front());
     passwords_.pop_front();
     return p;
 }

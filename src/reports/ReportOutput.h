@@ -24,7 +24,7 @@ struct ReportOutput {
     ReportVariables variables;
     std::vector<ReportDataSet> dataSets;
     // Printed above the report whatever its template (the training mark); empty: nothing.
-    QString notice;
+    QString notice{};
 };
 
 // The document layer: draws the report's template over its variables and data sets.

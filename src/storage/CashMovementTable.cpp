@@ -1,6 +1,5 @@
 #include "storage/CashMovementTable.h"
 
-#include "storage/DatabaseSchema.h"
 #include "storage/FirebirdQuery.h"
 #include "storage/OrderTables.h"
 
@@ -8,24 +7,6 @@
 #include <map>
 
 namespace tavlo {
-
-void AddCashMovementTableIfMissing(FbConnection& db)
-{
-    {
-        FbQuery q(db, QStringLiteral("select count(*) as N from RDB$RELATIONS where RDB$RELATION_NAME = 'KASDV'"));
-        q.open();
-        if (q.asInt(QStringLiteral("N")) > 0)
-            return;
-    }
-    // The statements exactly as the built-in schema has them.
-    const QStringList statements = SplitSqlScript(BuiltInSchemaScript());
-    for (const QString& sql : statements) {
-        const QString head = sql.simplified().toUpper();
-        if (head.startsWith(QLatin1String("CREATE TABLE KASDV ")) || head == QLatin1String("CREATE SEQUENCE GEN_KASDV_ID") ||
-            head.startsWith(QLatin1String("CREATE TRIGGER KASDV_BI ")))
-            db.executeImmediate(sql);
-    }
-}
 
 int InsertCashMovement(FbConnection& db, int establishment, int comp, DateTime when, double signedAmount,
                        const QString& caption)

@@ -16,10 +16,6 @@ namespace tavlo {
 // workstation's till.
 inline constexpr int kStockAppVersion = 213;
 
-// A database made before cash movements were shared gets their table, generator and trigger (the
-// statements of db/schema.sql); a database that has them is left as it is. Throws FbError.
-void AddCashMovementTableIfMissing(FbConnection& db);
-
 // Stores a movement (signed amount: negative for a withdrawal) and returns its row id. A database
 // failure throws FbError; nothing is stored then.
 int InsertCashMovement(FbConnection& db, int establishment, int comp, DateTime when, double signedAmount,

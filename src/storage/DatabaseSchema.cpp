@@ -73,10 +73,7 @@ QStringList SplitSqlScript(const QString& script)
     return out;
 }
 
-namespace {
-
-// Splits "a, b(1,2), c" at the commas outside parentheses.
-QStringList SplitTopLevel(const QString& body)
+QStringList SplitTopLevelList(const QString& body)
 {
     QStringList parts;
     int depth = 0;
@@ -98,8 +95,6 @@ QStringList SplitTopLevel(const QString& body)
     return parts;
 }
 
-}  // namespace
-
 SchemaModel ParseSchema(const QString& script)
 {
     SchemaModel model;
@@ -114,7 +109,7 @@ SchemaModel ParseSchema(const QString& script)
     for (const QString& stmt : SplitSqlScript(script)) {
         if (const auto m = createTable.match(stmt); m.hasMatch()) {
             QStringList columns;
-            for (const QString& part : SplitTopLevel(m.captured(2))) {
+            for (const QString& part : SplitTopLevelList(m.captured(2))) {
                 const QString name = part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
                 if (!name.isEmpty() && !notColumns.contains(name))
                     columns << name;
@@ -151,23 +146,33 @@ void CreateDatabaseFromScript(FbConnection& connection, const FbConnectionParams
     }
 }
 
-QStringList MissingSchemaItems(FbConnection& connection, const SchemaModel& expected)
+SchemaModel ReadDatabaseSchema(FbConnection& connection)
 {
-    QMap<QString, QSet<QString>> present;
+    SchemaModel present;
     FbQuery q(connection, QStringLiteral("select trim(r.RDB$RELATION_NAME) as TNAME, trim(f.RDB$FIELD_NAME) as FNAME "
                                          "from RDB$RELATIONS r left join RDB$RELATION_FIELDS f "
                                          "on f.RDB$RELATION_NAME = r.RDB$RELATION_NAME "
-                                         "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0"));
+                                         "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 "
+                                         "order by r.RDB$RELATION_NAME, f.RDB$FIELD_POSITION"));
     for (q.open(); !q.eof(); q.next()) {
-        QSet<QString>& cols = present[q.asString(QStringLiteral("TNAME"))];
+        QStringList& cols = present.tables[q.asString(QStringLiteral("TNAME"))];
         if (!q.isNull(QStringLiteral("FNAME")))
-            cols.insert(q.asString(QStringLiteral("FNAME")));
+            cols << q.asString(QStringLiteral("FNAME"));
     }
-    QSet<QString> generators;
     FbQuery g(connection, QStringLiteral("select trim(RDB$GENERATOR_NAME) as GNAME from RDB$GENERATORS "
                                          "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
     for (g.open(); !g.eof(); g.next())
-        generators.insert(g.asString(QStringLiteral("GNAME")));
+        present.generators << g.asString(QStringLiteral("GNAME"));
+    return present;
+}
+
+QStringList MissingSchemaItems(FbConnection& connection, const SchemaModel& expected)
+{
+    const SchemaModel db = ReadDatabaseSchema(connection);
+    QMap<QString, QSet<QString>> present;
+    for (auto it = db.tables.cbegin(); it != db.tables.cend(); ++it)
+        present.insert(it.key(), QSet<QString>(it.value().cbegin(), it.value().cend()));
+    const QSet<QString> generators(db.generators.cbegin(), db.generators.cend());
 
     QStringList missing;
     for (auto it = expected.tables.cbegin(); it != expected.tables.cend(); ++it) {

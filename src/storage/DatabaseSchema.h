@@ -23,6 +23,12 @@ struct SchemaModel {
 // Reads the tables, columns and generators the script creates.
 SchemaModel ParseSchema(const QString& script);
 
+// Splits "a, b(1,2), c" (a CREATE TABLE body) at the commas outside parentheses.
+QStringList SplitTopLevelList(const QString& body);
+
+// The tables (with their columns in order) and generators of the attached database. Throws FbError.
+SchemaModel ReadDatabaseSchema(FbConnection& connection);
+
 // Creates the database at params.path and runs the whole script in it in one transaction; on
 // failure the new file is dropped again. The connection stays attached to the new database.
 void CreateDatabaseFromScript(FbConnection& connection, const FbConnectionParams& params, const QString& script,

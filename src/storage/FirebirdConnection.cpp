@@ -15,9 +15,11 @@ QString FbConnectionParams::attachString() const
 {
     if (host.isEmpty())
         return path;
+    // An IPv6 address is written in brackets, or its colons would be read as the path's.
+    const QString server = host.contains(u':') && !host.startsWith(u'[') ? u'[' + host + u']' : host;
     if (port > 0 && port != 3050)
-        return QStringLiteral("%1/%2:%3").arg(host).arg(port).arg(path);
-    return QStringLiteral("%1:%2").arg(host, path);
+        return QStringLiteral("%1/%2:%3").arg(server).arg(port).arg(path);
+    return QStringLiteral("%1:%2").arg(server, path);
 }
 
 FbTransactionOptions FbTransactionOptions::Reads()

@@ -370,19 +370,6 @@ bool SetBillPrintTime(FbConnection& db, int id, DateTime expected, DateTime when
     return q.execute() == 1;
 }
 
-void AddPayingWorkstationColumnIfMissing(FbConnection& db)
-{
-    {
-        FbQuery q(db, QStringLiteral("select count(*) as N from RDB$RELATION_FIELDS "
-                                     "where RDB$RELATION_NAME = 'STOL' and RDB$FIELD_NAME = 'COMP_OPL'"));
-        q.open();
-        if (q.asInt(QStringLiteral("N")) > 0)
-            return;
-    }
-    // The column's type as db/schema.sql has it.
-    db.executeImmediate(QStringLiteral("alter table STOL add COMP_OPL INTEGER"));
-}
-
 bool IsConnectionLost(const FbError& e)
 {
     for (long code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_net_connect_err,

@@ -129,10 +129,6 @@ bool CloseOrderRow(FbConnection& db, int id, std::optional<DateTime> expected, C
 // Sets DAT_CHEK (the bill print) on the open row when it still carries `expected`.
 bool SetBillPrintTime(FbConnection& db, int id, DateTime expected, DateTime when, DateTime stamp);
 
-// A database made before the paying workstation was recorded gets the column STOL.COMP_OPL; one
-// that has it is left as it is. Throws FbError.
-void AddPayingWorkstationColumnIfMissing(FbConnection& db);
-
 // Whether an error means the server or the network is gone (the workstation is offline), as
 // opposed to a refused statement.
 bool IsConnectionLost(const FbError& e);

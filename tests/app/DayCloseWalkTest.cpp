@@ -193,6 +193,12 @@ struct Case {
     const char* tag;
 };
 
+// The case's name in test listings, not its bytes (which differ from run to run).
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.tag;
+}
+
 class DayCloseWalk : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DayCloseWalk, QuestionsThenProgressThenTheSummary)
@@ -253,8 +259,9 @@ TEST_P(DayCloseWalk, QuestionsThenProgressThenTheSummary)
     EXPECT_EQ(cashier.seen, (QStringList{QStringLiteral("question: ") + Tx(kTextDayCloseConfirm), QStringLiteral("dialog"),
                                          QStringLiteral("summary")}));
     EXPECT_FALSE(cashier.coveredQuestion) << "a progress window stood over a question";
-    if (c.touch)
+    if (c.touch) {
         EXPECT_GE(cashier.answerHeight, 48) << "a finger's size";
+    }
     EXPECT_EQ(cashier.nameOffered, QStringLiteral("Ольга Петрова")) << "the staff member on shift";
     EXPECT_EQ(cashier.progressSteps, (QStringList{Tx(kTextCloseStepSummary), Tx(kTextCloseStepSave), Tx(kTextCloseStepReport),
                                                   Tx(kTextCloseStepZReport), Tx(kTextCloseStepMail)}));

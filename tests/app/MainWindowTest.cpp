@@ -33,6 +33,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QCoreApplication>
+#include "app/ui/HelpWindow.h"
+#include "support/Screenshots.h"
+#include <QTextBrowser>
+#include <QTest>
+#include "app/ui/Program.h"
+#include <QDialogButtonBox>
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -295,6 +301,14 @@ TEST(MainWindowLayout, ClockAndToolbarItemsFitSmallWindows)
             }
         }
     }
+    EXPECT_FALSE(f.w->action(QStringLiteral("HelpItem1"))->isVisible());  // no support address set
+    QFile ini(f.home.filePath(QStringLiteral("tavlo.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[support]\nemail=help@kafe-lipa.ru\nsite=https://kafe-lipa.ru\n");
+    ini.close();
+    f.w->resize(1000, 600);
+    f.w->resize(1024, 600);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(f.w->action(QStringLiteral("HelpItem1"))->isVisible());  // 1024: every help item
     f.w->resize(800, 600);
     QCoreApplication::processEvents();
@@ -564,25 +578,71 @@ TEST(MainWindowMisc, AlertHelpAndFullScreen)
         opened.push_back(u);
         return true;
     });
-    f.w->OpenHelpItem(0);  // no help file: told, nothing opened
+    f.w->resize(1024, 768);
+    f.w->show();
+    QCoreApplication::processEvents();
+    // The instructions are the built-in page, opened in a window of the program by a tap.
+    QAction* manual = f.w->action(QStringLiteral("HelpItem0"));
+    QWidget* manualButton = f.w->findChild<QToolBar*>(QStringLiteral("ToolBarEx3"))->widgetForAction(manual);
+    ASSERT_NE(manualButton, nullptr);
+    QTest::mouseClick(manualButton, Qt::LeftButton);
+    ASSERT_NE(f.w->helpWindow(), nullptr);
+    EXPECT_TRUE(f.w->helpWindow()->isVisible());
+    const QString page = f.w->helpWindow()->browser()->toPlainText();
+    for (const char* part : {"Начало работы", "Оплата", "tavlo-tool server setup", "Резервные копии"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(f.prompter.asked().empty());
     EXPECT_TRUE(opened.empty());
-    QFile help(f.home.filePath(QStringLiteral("Tavlo_help9.chm")));
-    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
-    help.close();
-    f.w->OpenHelpItem(0);
-    f.w->OpenHelpItem(1);
-    f.w->OpenHelpItem(2);
-    ASSERT_EQ(opened.size(), 3u);
-    EXPECT_TRUE(opened[0].isLocalFile());
-    EXPECT_EQ(opened[1].scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(opened[2].scheme(), QStringLiteral("https"));
+    SaveScreenshot(f.w->helpWindow(), QStringLiteral("help-1024x768"));
+    f.w->helpWindow()->close();
+    // Its button speaks the interface language, as the program's start installs Qt's texts.
+    if (InstallQtTranslations()) {
+        f.w->resize(1920, 1080);
+        auto* help = new HelpWindow(f.w.get());
+        help->resize(1536, 864);
+        help->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(help->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->text().remove(u'&'), QStringLiteral("Закрыть"));
+        SaveScreenshot(help, QStringLiteral("help-1920x1080"));
+        delete help;
+        f.w->resize(1024, 768);
+    }
+
+    // Mail and site lead nowhere until tavlo.ini names real addresses: hidden, and open nothing.
+    const struct {
+        const char* ini;
+        bool shown;
+    } configs[] = {{"", false},
+                   {"[support]\nemail=support@tavlo.example\nsite=https://tavlo.example\n", false},
+                   {"[support]\nemail=help@kafe-lipa.ru\nsite=https://kafe-lipa.ru/pomosh\n", true}};
+    for (const auto& c : configs) {
+        SCOPED_TRACE(c.ini);
+        QFile ini(f.home.filePath(QStringLiteral("tavlo.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.ini);
+        ini.close();
+        f.w->resize(1000, 768);
+        f.w->resize(1024, 768);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.w->action(QStringLiteral("HelpItem1"))->isVisible(), c.shown);
+        EXPECT_EQ(f.w->action(QStringLiteral("HelpItem2"))->isVisible(), c.shown);
+        opened.clear();
+        f.w->OpenHelpItem(1);
+        f.w->OpenHelpItem(2);
+        ASSERT_EQ(opened.size(), c.shown ? 2u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(opened[0], QUrl(QStringLiteral("mailto:help@kafe-lipa.ru")));
+            EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://kafe-lipa.ru/pomosh")));
+        }
+    }
 
     // No mail program: the user is told where to write instead.
     f.prompter.clear();
     f.w->setUrlOpener([](const QUrl&) { return false; });
     f.w->OpenHelpItem(1);
     ASSERT_EQ(f.prompter.asked().size(), 1u);
-    EXPECT_TRUE(f.prompter.asked()[0].text.contains(QStringLiteral("support@tavlo.example")));
+    EXPECT_TRUE(f.prompter.asked()[0].text.contains(QStringLiteral("help@kafe-lipa.ru")));
+    f.w->hide();
 
     const QRect before = f.w->geometry();
     f.w->SetFullScreen(true);

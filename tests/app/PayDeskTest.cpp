@@ -228,8 +228,9 @@ TEST(PayOrder, RegistrarAndTerminalCallsOfTheWorkedCases)
         // The terminal is asked for the card part only, once.
         const QStringList term = t.terminal();
         EXPECT_EQ(term.count(QStringLiteral("OnLineAuthorization")), c.card ? 1 : 0);
-        if (c.card)
+        if (c.card) {
             EXPECT_TRUE(term.contains(QStringLiteral("Sum := 600")));
+        }
 
         // The journal record and the history copy; the slot is free again.
         ASSERT_EQ(t.ws->cashJournal.size(), 1u);

@@ -259,3 +259,24 @@ TEST(SettingsPageApply, TableCountChangeShowsTheFirstSlotOfEveryTable)
     }
     EXPECT_EQ(ws.CurrentSlot, 0);
 }
+
+TEST(SupportAddress, PlaceholdersLeadNowhere)
+{
+    const struct {
+        const char* value;
+        const char* real;
+    } cases[] = {
+        {"", ""},
+        {"support@tavlo.example", ""},
+        {"https://tavlo.example", ""},
+        {"https://www.example.com/help", ""},
+        {"help@shop.test", ""},
+        {"nobody@localhost", ""},
+        {"not an address", ""},
+        {"  help@kafe-lipa.ru ", "help@kafe-lipa.ru"},
+        {"https://kafe-lipa.ru/pomosh", "https://kafe-lipa.ru/pomosh"},
+        {"https://notexample.com", "https://notexample.com"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tavlo::RealSupportAddress(QString::fromUtf8(c.value)), QString::fromUtf8(c.real)) << c.value;
+}

@@ -295,8 +295,9 @@ TEST_F(DayCloseRun, StopsBeforeTheCloseChangesNothing)
         for (Answer a : c.answers)
             prompter.queueAnswer(a);
         EXPECT_EQ(CloseDay(*ws, steps, hooks).outcome, c.expected) << c.name;
-        if (c.message >= 0)
+        if (c.message >= 0) {
             EXPECT_TRUE(prompter.texts().contains(Tx(c.message))) << c.name;
+        }
         EXPECT_TRUE(ws->history.dayCloses.empty()) << c.name;
     }
 }

@@ -32,6 +32,12 @@ struct DishCase {
     std::function<void(AListBl&)> expect;  // changes a record of the plain row to the expected one
 };
 
+// The case's name in test listings, not its bytes (which differ from run to run).
+void PrintTo(const DishCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DishFromRowCases : public testing::TestWithParam<DishCase> {};
 
 TEST_P(DishFromRowCases, GivesTheRecord)
@@ -150,6 +156,11 @@ struct NameCase {
     bool serverMode;
     const char* shown;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OrderLineNames : public testing::TestWithParam<NameCase> {};
 

@@ -63,6 +63,12 @@ struct Broken {
     int line;
 };
 
+// The case's description in test listings, not its bytes (which differ from run to run).
+void PrintTo(const Broken& b, std::ostream* os)
+{
+    *os << b.what;
+}
+
 class BrokenTemplate : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenTemplate, IsRefusedNamingTheLine)

@@ -8,8 +8,8 @@
 #include "app/WorkstationSteps.h"
 #include "i18n/Texts.h"
 #include "storage/CashMovementTable.h"
+#include "storage/SchemaAdditions.h"
 #include "storage/FirebirdQuery.h"
-#include "storage/OrderTables.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -193,10 +193,10 @@ TEST_F(CashTill, OlderDatabaseGetsTheMovementTable)
     db.executeImmediate(QStringLiteral("drop table KASDV"));
     db.executeImmediate(QStringLiteral("drop sequence GEN_KASDV_ID"));
     EXPECT_TRUE(MissingSchemaItems(db, ParseSchema(BuiltInSchemaScript())).contains(QStringLiteral("table KASDV")));
-    AddCashMovementTableIfMissing(db);
+    EXPECT_EQ(AddMissingSchemaAdditions(db), QStringList{QStringLiteral("table KASDV")});
     EXPECT_TRUE(MissingSchemaItems(db, ParseSchema(BuiltInSchemaScript())).isEmpty());
     const int first = InsertCashMovement(db, kEstablishment, 5, kNow, 10, QStringLiteral("x"));
-    AddCashMovementTableIfMissing(db);
+    EXPECT_TRUE(AddMissingSchemaAdditions(db).isEmpty());
     EXPECT_GT(InsertCashMovement(db, kEstablishment, 5, kNow, 20, QStringLiteral("y")), first);
     EXPECT_EQ(ReadTillRows(db, kEstablishment, 5).records.size(), 2u);
 }
@@ -209,8 +209,8 @@ TEST_F(CashTill, OlderDatabaseGetsThePayerColumn)
     db.executeImmediate(QStringLiteral("alter table STOL drop COMP_OPL"));
     EXPECT_TRUE(MissingSchemaItems(db, ParseSchema(BuiltInSchemaScript())).contains(QStringLiteral("column STOL.COMP_OPL")));
     PaidOrder(5, kNow - 2 * kHour, 70, 70, 0);
-    AddPayingWorkstationColumnIfMissing(db);
-    AddPayingWorkstationColumnIfMissing(db);
+    EXPECT_EQ(AddMissingSchemaAdditions(db), QStringList{QStringLiteral("column STOL.COMP_OPL")});
+    EXPECT_TRUE(AddMissingSchemaAdditions(db).isEmpty());
     EXPECT_TRUE(MissingSchemaItems(db, ParseSchema(BuiltInSchemaScript())).isEmpty());
     PaidOrder(5, kNow - kHour, 30, 30, 0);
     db.executeImmediate(QStringLiteral("update STOL set COMP_OPL = 6 where SUM_ITOGO = 30"));

@@ -2,8 +2,12 @@
 #include "FirebirdTestDatabase.h"
 
 #include "storage/DatabaseSchema.h"
+#include "storage/EstablishmentTable.h"
+#include "storage/SchemaAdditions.h"
 #include "storage/FirebirdQuery.h"
 #include "support/ToolRun.h"
+
+#include <QTemporaryDir>
 
 using namespace tavlo;
 
@@ -82,12 +86,99 @@ TEST(SchemaTool, CreateThenCheckIsComplete)
     const FbConnectionParams p = test::TestServerParams(QStringLiteral("tool-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
     const ToolRun created = RunTool({"db", "create", "--host", p.host, p.path}, p);
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.out.contains(QStringLiteral("(establishment 1)"))) << created.out.toStdString();
     const ToolRun checked = RunTool({"db", "check", "--host", p.host, p.path}, p);
     EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString() << checked.err.toStdString();
     EXPECT_FALSE(checked.out.contains(QStringLiteral("missing")));
     FbConnection c;
     c.open(p);
+    // Workstations start on establishment 1: a new database has it.
+    const std::vector<AListZav> rows = LoadEstablishments(c);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ID, 1);
+    EXPECT_EQ(rows[0].ZAVED, QStringLiteral("Заведение"));
     c.dropDatabase();
+}
+
+// Each later addition is made from the schema's own text, in an order the server takes.
+TEST(SchemaAdditions, ComeFromTheSchemaText)
+{
+    const QStringList schema = SplitSqlScript(QStringLiteral(
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A NUMERIC(15, 2), B INTEGER NOT NULL);\n"
+        "CREATE TABLE TB (ID INTEGER);\n"
+        "CREATE INDEX T_A ON T (A);\n"
+        "CREATE INDEX TB_ID ON TB (ID);\n"
+        "CREATE SEQUENCE GEN_OTHER;\n"
+        "CREATE SEQUENCE GEN_T_ID;\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_BI FOR T ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.ID = NEXT VALUE FOR GEN_T_ID; END^\n"
+        "SET TERM ; ^\n"));
+    const struct {
+        SchemaAddition addition;
+        QStringList expected;
+    } cases[] = {
+        {{"T"},
+         {"CREATE SEQUENCE GEN_T_ID", "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A NUMERIC(15, 2), B INTEGER NOT NULL)",
+          "CREATE INDEX T_A ON T (A)",
+          "CREATE TRIGGER T_BI FOR T ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.ID = NEXT VALUE FOR GEN_T_ID; END"}},
+        {{"T", "A"}, {"ALTER TABLE T ADD A NUMERIC(15, 2)"}},
+        // Rows already there could not hold a NOT NULL column.
+        {{"T", "B"}, {}},
+        {{"T", "C"}, {}},
+        {{"NONE"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.addition.table) + "." + (c.addition.column ? c.addition.column : "*"));
+        EXPECT_EQ(AdditionStatements(c.addition, schema), c.expected);
+    }
+    // Every entry of the list is in the built-in schema: a line without its schema text adds nothing.
+    const QStringList builtIn = SplitSqlScript(BuiltInSchemaScript());
+    for (const SchemaAddition& a : kSchemaAdditions)
+        EXPECT_FALSE(AdditionStatements(a, builtIn).isEmpty()) << a.table << "." << (a.column ? a.column : "*");
+}
+
+// The statements made for a table and for a column are ones the server takes, and put back what
+// was missing.
+TEST(SchemaAdditions, PutBackWhatAnOlderDatabaseLacks)
+{
+    TAVLO_REQUIRE_FIREBIRD();
+    test::TestDatabase db;
+    const QStringList schema = SplitSqlScript(BuiltInSchemaScript());
+    db.connection.executeImmediate(QStringLiteral("alter table STOL drop NCHET"));
+    db.connection.executeImmediate(QStringLiteral("drop trigger KASDV_BI"));
+    db.connection.executeImmediate(QStringLiteral("drop table KASDV"));
+    db.connection.executeImmediate(QStringLiteral("drop sequence GEN_KASDV_ID"));
+    for (const QString& sql : AdditionStatements({"STOL", "NCHET"}, schema))
+        db.connection.executeImmediate(sql);
+    EXPECT_EQ(MissingSchemaItems(db.connection, ParseSchema(BuiltInSchemaScript())),
+              (QStringList{"table KASDV", "generator GEN_KASDV_ID"}));
+
+    db.connection.close();
+    const ToolRun upgraded = RunTool({"db", "upgrade", "--host", db.params.host, db.params.path}, db.params);
+    EXPECT_EQ(upgraded.exitCode, 0) << upgraded.out.toStdString() << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.out.contains(QStringLiteral("added table KASDV"))) << upgraded.out.toStdString();
+    EXPECT_TRUE(upgraded.out.contains(QStringLiteral("schema complete")));
+    // Done once: a second run adds nothing and the trigger numbers the rows.
+    const ToolRun again = RunTool({"db", "upgrade", "--host", db.params.host, db.params.path}, db.params);
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_FALSE(again.out.contains(QStringLiteral("added")));
+    db.connection.open(db.params);
+    db.connection.executeImmediate(QStringLiteral("insert into KASDV (ID_ZAV, COMP, SUMMA) values (1, 1, 5)"));
+    FbQuery q(db.connection, QStringLiteral("select ID from KASDV"));
+    q.open();
+    EXPECT_GT(q.asInt("ID"), 0);
+}
+
+// What no addition covers is named and the upgrade says the schema stays incomplete.
+TEST(SchemaTool, UpgradeLeavesWhatItCannotAddNamed)
+{
+    TAVLO_REQUIRE_FIREBIRD();
+    test::TestDatabase db;
+    db.connection.executeImmediate(QStringLiteral("drop table BRON"));
+    db.connection.close();
+    const ToolRun run = RunTool({"db", "upgrade", "--host", db.params.host, db.params.path}, db.params);
+    EXPECT_EQ(run.exitCode, 6);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("missing table BRON"))) << run.out.toStdString();
 }
 
 TEST(SchemaTool, CheckNamesWhatIsMissing)
@@ -125,6 +216,13 @@ TEST(SchemaTool, TakesTheAccountFromFirebirdsVariables)
     test::TestDatabase db;
     db.connection.close();
     const QString wrong = QStringLiteral("wrong-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    QTemporaryDir dir;
+    const QString passwordFile = dir.filePath(QStringLiteral("password"));
+    {
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(db.params.password.toUtf8() + "\n");
+    }
     const struct {
         const char* what;
         std::vector<std::pair<const char*, QString>> vars;
@@ -140,13 +238,18 @@ TEST(SchemaTool, TakesTheAccountFromFirebirdsVariables)
          true},
         {"option first", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", wrong}}, {"--password", db.params.password}, true},
         {"wrong ISC password", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", wrong}}, {}, false},
+        {"password file first", {{"ISC_USER", db.params.user}, {"ISC_PASSWORD", wrong}}, {"--password-file", passwordFile}, true},
+        {"password on stdin", {{"ISC_USER", db.params.user}}, {"--password-file", "-"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QProcessEnvironment env = WithoutAccount();
         for (const auto& [name, value] : c.vars)
             env.insert(QString::fromLatin1(name), value);
-        const ToolRun run = RunTool(QStringList{"db", "check", "--host", db.params.host} + c.options + QStringList{db.params.path}, env);
+        const test::ToolRun raw = test::RunTool(QStringList{"db", "check", "--host", db.params.host} + c.options +
+                                                    QStringList{db.params.path},
+                                                db.params.password.toUtf8() + "\n", env);
+        const ToolRun run{raw.exitCode, QString::fromUtf8(raw.out), QString::fromUtf8(raw.err)};
         if (c.logsIn) {
             EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
             EXPECT_TRUE(run.out.contains(QStringLiteral("schema complete"))) << run.out.toStdString();

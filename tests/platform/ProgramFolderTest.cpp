@@ -42,6 +42,13 @@ TEST(ProgramFolder, ResolutionOrder)
     // A folder we cannot write to falls back to the user's data folder.
     qputenv("XDG_DATA_HOME", "/tmp/tavlo-xdg-test");
     EXPECT_EQ(ResolveProgramFolder(QString(), QString(), QStringLiteral("/proc")), QStringLiteral("/tmp/tavlo-xdg-test/tavlo"));
+    // An installed program's folder is the system's even where it can be written (as root): the
+    // files go to the user's data folder.
+    for (const char* installed : {"/usr/bin", "/usr/local/bin", "/bin"})
+        EXPECT_EQ(ResolveProgramFolder(QString(), QString(), QString::fromLatin1(installed)),
+                  QStringLiteral("/tmp/tavlo-xdg-test/tavlo"))
+            << installed;
+    EXPECT_EQ(UserDataFolder(QStringLiteral("tavlo-demo")), QStringLiteral("/tmp/tavlo-xdg-test/tavlo-demo"));
     qunsetenv("XDG_DATA_HOME");
 }
 

@@ -229,7 +229,7 @@ TEST(PaymentDialog, TouchTapTypesOnTheKeypad)
 TEST(PaymentDialog, Screenshots)
 {
     // Each size as in real use and with simulated devices, when the dialog says it is training.
-    for (const QString mark : {QString(), QStringLiteral("Учебный режим: фискальный регистратор не подключён\n"
+    for (const QString& mark : {QString(), QStringLiteral("Учебный режим: фискальный регистратор не подключён\n"
                                                          "Учебный режим: платёжный терминал не подключён")})
     for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
         QWidget backdrop;
@@ -243,8 +243,9 @@ TEST(PaymentDialog, Screenshots)
         PaymentDialog d(setup, {}, &backdrop);
         auto* shownMark = d.findChild<QLabel*>(QStringLiteral("TrainingMark"));
         EXPECT_EQ(shownMark != nullptr, !mark.isEmpty());
-        if (shownMark)
+        if (shownMark) {
             EXPECT_EQ(shownMark->text(), mark);
+        }
         d.setWindowFlags(Qt::Widget);
         QPalette light = d.palette();
         light.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));

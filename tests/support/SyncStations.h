@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& os, const OpenOrders& orders);
 struct StationOptions {
     bool autoSave = true;  // CheckBox_AvtoDobav: every edit is followed by a pass
     int port = 0;          // 0: the server's own port; else a relay's on 127.0.0.1
-    std::function<void(Settings&)> settings;  // more settings of the folder
+    std::function<void(Settings&)> settings{};  // more settings of the folder
 };
 
 class SyncDatabase {

@@ -162,7 +162,7 @@ Place ParsePlace(QStringList args)
                 p.database.path = v;
             else if (a == QLatin1String("--establishment"))
                 p.establishment = v.toInt();
-            else if (!tool::TakeDatabaseOption(a, v, p.database))
+            else if (!tool::TakeDatabaseOption(a, v, p.database, p.error))
                 p.error = QStringLiteral("unknown option %1").arg(a);
         } else {
             positional << a;
@@ -340,7 +340,7 @@ int Import(const QStringList& args)
 
 tavlo::tool::ToolCommand catalogue(
     "catalogue",
-    "catalogue export|import (--folder DIR | --db PATH [--host H] [--port N] [--user U] [--password P]\n"
+    "catalogue export|import (--folder DIR | --db PATH [--host H] [--port N] [--user U] [--password-file F]\n"
     "                               [--establishment N]) FILE.json\n"
     "                               the menu as JSON; import replaces the menu",
     [](const QStringList& args) {

@@ -1,5 +1,12 @@
 #include "DatabaseOptions.h"
 
+#include "i18n/TextIds.h"
+#include "storage/DatabaseSchema.h"
+#include "storage/EstablishmentTable.h"
+
+#include <QFile>
+#include <cstdio>
+
 namespace tavlo::tool {
 
 namespace {
@@ -22,18 +29,40 @@ FbConnectionParams DatabaseDefaults()
     return p;
 }
 
-bool TakeDatabaseOption(const QString& option, const QString& value, FbConnectionParams& params)
+std::optional<QString> ReadSecretLine(const QString& file)
 {
-    if (option == QLatin1String("--host"))
+    QFile f;
+    const bool opened = file == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                                   : (f.setFileName(file), f.open(QIODevice::ReadOnly));
+    if (!opened)
+        return std::nullopt;
+    QByteArray line = f.readLine(4096);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+bool TakeDatabaseOption(const QString& option, const QString& value, FbConnectionParams& params, QString& error)
+{
+    if (option == QLatin1String("--host")) {
         params.host = value;
-    else if (option == QLatin1String("--port"))
+    } else if (option == QLatin1String("--port")) {
         params.port = value.toInt();
-    else if (option == QLatin1String("--user"))
+    } else if (option == QLatin1String("--user")) {
         params.user = value;
-    else if (option == QLatin1String("--password"))
+    } else if (option == QLatin1String("--password")) {
         params.password = value;
-    else
+        std::fprintf(stderr, "tavlo-tool: a password on the command line can be read by other users of this machine; "
+                             "prefer --password-file or TAVLO_FB_PASSWORD\n");
+    } else if (option == QLatin1String("--password-file")) {
+        const auto secret = ReadSecretLine(value);
+        if (secret)
+            params.password = *secret;
+        else
+            error = QStringLiteral("cannot read the password file %1").arg(value);
+    } else {
         return false;
+    }
     return true;
 }
 
@@ -41,8 +70,20 @@ QString MissingAccount(const FbConnectionParams& params)
 {
     if (!params.user.isEmpty() && !params.password.isEmpty())
         return {};
-    return QStringLiteral("database account required: --user and --password, TAVLO_FB_USER and TAVLO_FB_PASSWORD, "
+    return QStringLiteral("database account required: --user and --password-file, TAVLO_FB_USER and TAVLO_FB_PASSWORD, "
                           "or ISC_USER and ISC_PASSWORD");
+}
+
+int CreateRestaurantDatabase(const FbConnectionParams& params)
+{
+    FbConnection c;
+    CreateDatabaseFromScript(c, params, BuiltInSchemaScript());
+    // Workstations start on establishment 1 and find nothing in the database without its row.
+    EstablishmentNames names;
+    names.ZAVED = Tx(kTextEstablishmentWord).trimmed();
+    const int id = InsertEstablishment(c, names, {});
+    c.close();
+    return id;
 }
 
 }  // namespace tavlo::tool

@@ -1,5 +1,5 @@
-// "db create" and "db check": make a database from the built-in schema, or name what an existing
-// database lacks. The account comes from --user/--password, else TAVLO_FB_USER/TAVLO_FB_PASSWORD,
+// "db create", "db check" and "db upgrade": make a database from the built-in schema, name what an
+// existing database lacks, or add to it what this system added to the schema later. The account comes from --user/--password, else TAVLO_FB_USER/TAVLO_FB_PASSWORD,
 // else Firebird's own ISC_USER/ISC_PASSWORD, each part on its own as the server's tools take them;
 // there is no built-in password, and the password is never printed.
 #include "DatabaseOptions.h"
@@ -8,6 +8,7 @@
 
 #include "storage/DatabaseSchema.h"
 #include "storage/FirebirdConnection.h"
+#include "storage/SchemaAdditions.h"
 
 #include <cstdio>
 #include <optional>
@@ -36,7 +37,7 @@ DbArgs ParseDbArgs(QStringList args)
             return args.takeFirst();
         };
         if (a.startsWith(QLatin1String("--"))) {
-            if (auto v = value(a); v && !tool::TakeDatabaseOption(a, *v, out.params))
+            if (auto v = value(a); v && !tool::TakeDatabaseOption(a, *v, out.params, out.error))
                 out.error = QStringLiteral("unknown option %1").arg(a);
         } else {
             positional << a;
@@ -67,30 +68,20 @@ int DbCreate(const QStringList& args)
     const QString script = BuiltInSchemaScript();
     if (script.isEmpty())
         return Fail(QStringLiteral("the built-in schema is missing"), tool::kExitBadInput);
+    int establishment = 0;
     try {
-        FbConnection c;
-        CreateDatabaseFromScript(c, a.params, script);
-        c.close();
+        establishment = tool::CreateRestaurantDatabase(a.params);
     } catch (const FbError& e) {
         return Fail(e.message(), tool::kExitDatabase);
     }
-    std::printf("created %s\n", a.params.path.toUtf8().constData());
+    std::printf("created %s (establishment %d)\n", a.params.path.toUtf8().constData(), establishment);
     return tool::kExitOk;
 }
 
-int DbCheck(const QStringList& args)
+// Prints what the database lacks; the exit code of the check.
+int ReportMissing(FbConnection& c)
 {
-    DbArgs a = ParseDbArgs(args);
-    if (!a.error.isEmpty())
-        return Fail(a.error, tool::kExitUsage);
-    QStringList missing;
-    try {
-        FbConnection c;
-        c.open(a.params);
-        missing = MissingSchemaItems(c, ParseSchema(BuiltInSchemaScript()));
-    } catch (const FbError& e) {
-        return Fail(e.message(), tool::kExitDatabase);
-    }
+    const QStringList missing = MissingSchemaItems(c, ParseSchema(BuiltInSchemaScript()));
     for (const QString& m : missing)
         std::printf("missing %s\n", m.toUtf8().constData());
     if (!missing.isEmpty())
@@ -99,18 +90,37 @@ int DbCheck(const QStringList& args)
     return tool::kExitOk;
 }
 
+int DbCheck(const QStringList& args, bool upgrade)
+{
+    DbArgs a = ParseDbArgs(args);
+    if (!a.error.isEmpty())
+        return Fail(a.error, tool::kExitUsage);
+    try {
+        FbConnection c;
+        c.open(a.params);
+        if (upgrade) {
+            for (const QString& added : AddMissingSchemaAdditions(c))
+                std::printf("added %s\n", added.toUtf8().constData());
+        }
+        return ReportMissing(c);
+    } catch (const FbError& e) {
+        return Fail(e.message(), tool::kExitDatabase);
+    }
+}
+
 tavlo::tool::ToolCommand db(
     "db",
-    "db create|check [--host H] [--port N] [--user U] [--password P] PATH\n"
-    "                               create a database from the built-in schema, or name what it lacks",
+    "db create|check|upgrade [--host H] [--port N] [--user U] [--password-file F|-] PATH\n"
+    "                               create a database from the built-in schema (with its first\n"
+    "                               establishment), name what it lacks, or add what later versions added",
     [](const QStringList& args) {
         if (args.isEmpty())
-            return Fail(QStringLiteral("say create or check"), tool::kExitUsage);
+            return Fail(QStringLiteral("say create, check or upgrade"), tool::kExitUsage);
         const QString sub = args.first();
         if (sub == QLatin1String("create"))
             return DbCreate(args.mid(1));
-        if (sub == QLatin1String("check"))
-            return DbCheck(args.mid(1));
+        if (sub == QLatin1String("check") || sub == QLatin1String("upgrade"))
+            return DbCheck(args.mid(1), sub == QLatin1String("upgrade"));
         return Fail(QStringLiteral("unknown sub-command %1").arg(sub), tool::kExitUsage);
     });
 

@@ -1,4 +1,6 @@
 #include "app/ui/MainWindow.h"
+
+#include "app/Demo.h"
 #include "app/StaffDesk.h"
 #include "app/DayCloseDesk.h"
 #include "cash/DayCloseReport.h"
@@ -38,6 +40,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -311,6 +314,22 @@ QWidget* MainWindow::buildWelcomePage()
         label->installEventFilter(this);
         lay->addWidget(label);
         welcomeWidgets_.push_back(label);
+    }
+    // The folder's own note under the greeting (the demo's passwords, a house message).
+    QFile noteFile(ws_->filePath(QString::fromLatin1(kWelcomeNoteFileName)));
+    if (noteFile.open(QIODevice::ReadOnly)) {
+        auto* note = new QLabel(QString::fromUtf8(noteFile.read(4096)).trimmed(), page);
+        note->setObjectName(QStringLiteral("WelcomeNote"));
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignCenter);
+        note->setContentsMargins(24, 12, 24, 0);
+        QFont f = note->font();
+        f.setPointSize(11);
+        note->setFont(f);
+        note->installEventFilter(this);
+        lay->addWidget(note);
+        welcomeWidgets_.push_back(note);
     }
     lay->addStretch(1);
     page->installEventFilter(this);

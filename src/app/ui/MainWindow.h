@@ -32,6 +32,7 @@ namespace tavlo {
 
 enum class PaymentMethod : std::uint8_t;
 class AlertWindow;
+class HelpWindow;
 class HallSchemeView;
 class TablePropertiesPanel;
 class SettingsPageView;
@@ -79,8 +80,10 @@ public:
     bool ApplySettingsPage();
     // "Сохранить настройки и данные".
     void SaveSettingsAndData();
-    // ToolBarEx3: 0 help, 1 e-mail to support, 2 support web site.
+    // ToolBarEx3. 0: the help window; 1: mail to support; 2: the support site (both only with real
+    // addresses in tavlo.ini [support] email and site).
     void OpenHelpItem(int item);
+    HelpWindow* helpWindow() const { return help_; }
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
     // Borderless window over the whole screen; off restores the remembered bounds.
     void SetFullScreen(bool on);
@@ -276,6 +279,11 @@ private:
     void CloseCashDay();
     void ShowEarlierDayClose();
     std::function<bool(const QUrl&)> openUrl_;
+    HelpWindow* help_ = nullptr;
+    struct SupportAddresses {
+        QString mail, site;
+    };
+    SupportAddresses supportAddresses() const;
     TypedNumberEntry typed_;
     PaymentMethod lastPaymentMethod_{};  // the payment dialog starts on it: cash until card is chosen
 

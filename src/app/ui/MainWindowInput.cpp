@@ -2,6 +2,7 @@
 #include "platform/Guarded.h"
 #include "app/WindowRules.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/HelpWindow.h"
 #include "app/ui/WaiterPage.h"
 #include "i18n/TextIds.h"
 
@@ -25,10 +26,6 @@ namespace tavlo {
 using S = SettingId;
 
 namespace {
-// Where help and support lead; the two addresses can be changed in tavlo.ini ([support]).
-const char kHelpFile[] = "Tavlo_help9.chm";
-const char kDefaultSupportMail[] = "support@tavlo.example";
-const char kDefaultSupportSite[] = "https://tavlo.example";
 constexpr int kAllHelpItemsWidth = 900;
 
 int DigitOf(const QKeyEvent* e)
@@ -210,9 +207,20 @@ void MainWindow::layoutWindow()
 {
     waiter_->LayoutButtonRow();
     // The save and help items share a row; below 900 pixels the mail item gives way, so none of
-    // them hides behind the overflow arrow.
+    // them hides behind the overflow arrow. The mail and site items lead nowhere until tavlo.ini
+    // names real addresses: they stay hidden till then.
+    const SupportAddresses support = supportAddresses();
     if (QAction* mail = action(QStringLiteral("HelpItem1")))
-        mail->setVisible(width() >= kAllHelpItemsWidth);
+        mail->setVisible(!support.mail.isEmpty() && width() >= kAllHelpItemsWidth);
+    if (QAction* site = action(QStringLiteral("HelpItem2")))
+        site->setVisible(!support.site.isEmpty());
+}
+
+MainWindow::SupportAddresses MainWindow::supportAddresses() const
+{
+    QSettings ini(ws_->filePath(QStringLiteral("tavlo.ini")), QSettings::IniFormat);
+    return {RealSupportAddress(ini.value(QStringLiteral("support/email")).toString()),
+            RealSupportAddress(ini.value(QStringLiteral("support/site")).toString())};
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e)
@@ -225,27 +233,27 @@ void MainWindow::resizeEvent(QResizeEvent* e)
 
 void MainWindow::OpenHelpItem(int item)
 {
-    QSettings ini(ws_->filePath(QStringLiteral("tavlo.ini")), QSettings::IniFormat);
+    const SupportAddresses support = supportAddresses();
     switch (item) {
     case 0: {
-        const QString path = ws_->filePath(QString::fromLatin1(kHelpFile));
-        if (!QFileInfo::exists(path)) {
-            ws_->prompter().ShowNotice(Tx(kTextHelpFileMissing).arg(QString::fromLatin1(kHelpFile)), true);
+        if (!help_)
+            help_ = new HelpWindow(this);
+        // Most of the window, so the page reads without scrolling sideways on a small screen.
+        help_->resize(std::max(480, width() * 4 / 5), std::max(360, height() * 4 / 5));
+        help_->show();
+        help_->raise();
+        break;
+    }
+    case 1:
+        if (support.mail.isEmpty())
             return;
-        }
-        openUrl_(QUrl::fromLocalFile(path));
-        break;
-    }
-    case 1: {
-        const QString address =
-            ini.value(QStringLiteral("support/email"), QString::fromLatin1(kDefaultSupportMail)).toString();
         // Without a mail program nothing would open and the click would seem lost.
-        if (!openUrl_(QUrl(QStringLiteral("mailto:") + address)))
-            ws_->prompter().ShowNotice(Tx(kTextMailProgramMissing).arg(address), true);
+        if (!openUrl_(QUrl(QStringLiteral("mailto:") + support.mail)))
+            ws_->prompter().ShowNotice(Tx(kTextMailProgramMissing).arg(support.mail), true);
         break;
-    }
     case 2:
-        openUrl_(QUrl(ini.value(QStringLiteral("support/site"), QString::fromLatin1(kDefaultSupportSite)).toString()));
+        if (!support.site.isEmpty())
+            openUrl_(QUrl(support.site));
         break;
     default:
         break;

@@ -1,7 +1,9 @@
 #include "app/ui/Program.h"
 
 #include "platform/Version.h"
+#include "app/Demo.h"
 #include "app/WorkstationSteps.h"
+#include "documents/Printers.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WidgetPrompter.h"
 #include "i18n/LanguageIndex.h"
@@ -73,14 +75,30 @@ int RunProgram(int argc, char** argv)
                                 QStringLiteral("Print messages to stderr and take default answers (unattended runs)."));
     QCommandLineOption quitOpt(QStringLiteral("quit-after"),
                                QStringLiteral("Close the window after MS milliseconds (smoke tests)."), QStringLiteral("MS"));
-    cli.addOptions({homeOpt, quietOpt, quitOpt});
+    QCommandLineOption demoOpt(QStringLiteral("demo"),
+                               QStringLiteral("Start on a demo cafe: made in the program folder when it holds none yet "
+                                              "(without --home or TAVLO_HOME the folder is $XDG_DATA_HOME/tavlo-demo)."));
+    cli.addOptions({homeOpt, quietOpt, quitOpt, demoOpt});
     cli.process(app);
 
-    const QString folder = ResolveProgramFolder(cli.value(homeOpt), qEnvironmentVariable("TAVLO_HOME"),
-                                                QCoreApplication::applicationDirPath());
+    const bool demo = cli.isSet(demoOpt);
+    const QString envHome = qEnvironmentVariable("TAVLO_HOME");
+    // The demo keeps away from the restaurant's own folder unless one is named.
+    const QString folder = demo && cli.value(homeOpt).isEmpty() && envHome.isEmpty()
+                               ? UserDataFolder(QStringLiteral("tavlo-demo"))
+                               : ResolveProgramFolder(cli.value(homeOpt), envHome, QCoreApplication::applicationDirPath());
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "tavlo: cannot create the program folder %s\n", qPrintable(folder));
         return 2;
+    }
+    // A folder that already has its files starts as it is: the demo's own, changed or not, or a
+    // real one that the demo must never overwrite.
+    if (demo && FolderIsFresh(folder)) {
+        const DemoResult made = MakeDemoRestaurant(folder, PrinterQueues());
+        if (!made.ok) {
+            std::fprintf(stderr, "tavlo: the demo was not made: %s\n", qPrintable(made.error));
+            return 2;
+        }
     }
 
     // Before any dialog: Qt's buttons speak the interface language too.
