@@ -12,6 +12,7 @@
 #include "i18n/TextIds.h"
 #include "app/WorkstationSteps.h"
 #include "i18n/Texts.h"
+#include "support/PrintedPapers.h"
 
 #include <QDir>
 #include <QProcess>
@@ -26,36 +27,6 @@ namespace {
 
 using S = SettingId;
 
-QString PdfText(const QString& file)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
-                                          QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Every PDF of the queue's output that holds `tag`, as text, newest last.
-QStringList PapersWith(const QString& out, const QString& tag, int count)
-{
-    QStringList found;
-    (void)QTest::qWaitFor(
-        [&] {
-            found.clear();
-            for (const QString& name : QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed)) {
-                const QString text = PdfText(QDir(out).filePath(name));
-                if (text.contains(tag))
-                    found << text;
-            }
-            return found.size() >= count;
-        },
-        120000);
-    return found;
-}
-
 TEST(CashSlipPrint, DepositSlipReadsBack)
 {
     const QString queue = qEnvironmentVariable("TAVLO_TEST_PRINTER");
@@ -65,6 +36,7 @@ TEST(CashSlipPrint, DepositSlipReadsBack)
     SetActiveTexts(TextTable::Russian());
     // Every run prints its own establishment name, so its slip is told apart from other tests' pages.
     const QString tag = QStringLiteral("Касса") + QUuid::createUuid().toString(QUuid::Id128).left(6);
+    test::PrintedPapers printed(out);
 
     QTemporaryDir home;
     ScriptedPrompter prompter;
@@ -83,7 +55,7 @@ TEST(CashSlipPrint, DepositSlipReadsBack)
     ASSERT_EQ(Deposit(ws, host).outcome, CashMoveOutcome::Recorded);
     EXPECT_TRUE(prompter.asked().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
 
-    const QStringList papers = PapersWith(out, tag, 1);
+    const QStringList papers = printed.waitFor(tag, 1);
     ASSERT_FALSE(papers.isEmpty()) << "no slip came out of " << queue.toStdString();
     const QString slip = papers.back();
     // The caption wraps in its column on the 80 mm roll.
@@ -103,6 +75,7 @@ TEST(CashSlipPrint, TrainingPapersSayNothingFiscalHappened)
         GTEST_SKIP() << "no test print queue (scripts/printer-up)";
     SetActiveTexts(TextTable::Russian());
     const QString tag = QStringLiteral("Учёба") + QUuid::createUuid().toString(QUuid::Id128).left(6);
+    test::PrintedPapers printed(out);
 
     QTemporaryDir home;
     ScriptedPrompter prompter;
@@ -158,7 +131,7 @@ TEST(CashSlipPrint, TrainingPapersSayNothingFiscalHappened)
     ASSERT_EQ(closed.outcome, DayCloseOutcome::Closed);
     EXPECT_TRUE(closed.reportPrinted);
 
-    const QStringList papers = PapersWith(out, tag, 3);
+    const QStringList papers = printed.waitFor(tag, 3);
     ASSERT_EQ(papers.size(), 3) << papers.join(QStringLiteral("\n----\n")).toStdString();
     const QString registrarMark = Tx(kTextTrainingRegistrar);
     const QString terminalMark = Tx(kTextTrainingTerminal);

@@ -6,6 +6,7 @@
 #include "i18n/TextIds.h"
 #include "i18n/Texts.h"
 #include "kitchen/KitchenDispatch.h"
+#include "support/PrintedPapers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tavlo {
 namespace {
@@ -47,6 +49,7 @@ protected:
             GTEST_SKIP() << "no test print queue (scripts/printer-up)";
         // Every run prints its own dish names, so its tickets are told apart from other tests'.
         tag_ = QUuid::createUuid().toString(QUuid::Id128).left(6);
+        papers_.emplace(out_);
         for (S f : {S::CheckBox_CK, S::CheckBox_CB, S::CheckBox_CO, S::CheckBox_CKs, S::CheckBox_CK2, S::CheckBox_CB2,
                     S::CheckBox_CO2, S::CheckBox_CKs2, S::CheckBox_PecPSZ, S::Panel_IspDanBO, S::CheckBox_Klient,
                     S::IspolZvuk})
@@ -100,26 +103,10 @@ protected:
     }
 
     // The text of every ticket of this run the queue has written, waiting for the server.
-    QStringList Tickets(int expected)
-    {
-        QStringList texts;
-        (void)QTest::qWaitFor(
-            [&] {
-                texts.clear();
-                for (const QString& name : QDir(out_).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
-                    const QString text = RunTool(QStringLiteral("pdftotext"),
-                                             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QDir(out_).filePath(name),
-                                              QStringLiteral("-")});
-                    if (text.contains(tag_))
-                        texts << text;
-                }
-                return texts.size() >= expected;
-            },
-            120000);
-        return texts;
-    }
+    QStringList Tickets(int expected) { return papers_->waitFor(tag_, expected); }
 
     QString queue_, out_, tag_, ownQueue_;
+    std::optional<test::PrintedPapers> papers_;
     Settings settings_;
     std::unique_ptr<Hall> hall_;
     std::vector<AListKuh> stations_;
