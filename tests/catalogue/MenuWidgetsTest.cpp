@@ -295,7 +295,7 @@ struct ModifierWidgets : ::testing::Test {
     std::vector<AListModif> list{{7, QStringLiteral("без лука")}, {3, QStringLiteral("Острое")}, {9, QStringLiteral("с собой")}};
     ScriptedPrompter prompter;
     bool dirty = false;
-    ModifierContext ctx() { return {list, prompter, nullptr, false, &dirty}; }
+    ModifierContext ctx() { return {list, prompter, nullptr, false, &dirty, {}}; }
 };
 
 TEST_F(ModifierWidgets, PickRemembersThePositionAndEscChoosesNothing)

@@ -66,6 +66,7 @@ void MainWindow::showStaffPage()
         staffWriter_ = std::make_unique<DatabaseStaffWriter>(*ws_);
         ctx.writer = staffWriter_.get();
     }
+    ctx.localId = [this] { return ws_->refs.TakeLocalStaffId(); };
     ctx.changed = [this] {
         ws_->SettingsDirty = true;
         refillStaffPicker();

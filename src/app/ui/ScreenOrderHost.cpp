@@ -77,7 +77,7 @@ std::optional<AListModif> ScreenOrderHost::PickModifier()
     if (!screen_.menu)
         return std::nullopt;
     ModifierContext ctx{ws_.refs.AListModif, ws_.prompter(), screen_.menu->dbWriter(), screen_.menu->isServer(),
-                        &ws_.SettingsDirty};
+                        &ws_.SettingsDirty, [this] { return ws_.refs.TakeLocalModifierId(); }};
     const std::optional<PickedModifier> m = tavlo::PickModifier(screen_.parent, ctx, modifierPosition_);
     if (!m)
         return std::nullopt;
