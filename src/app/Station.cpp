@@ -588,7 +588,7 @@ QByteArray Station::run(const QString& rawLine)
         int printed = 0;
         if (KitchenButtonVisible(ws.settings) && !ws.currentOrder().empty()) {
             const DispatchResult r =
-                DispatchSlot(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()));
+                DispatchSlot(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.CurrentTable, ws.CurrentSlot));
             if (r.refused)
                 Refuse(QStringLiteral("the order has no staff member or guest count"));
             printed = r.printed;
@@ -606,7 +606,7 @@ QByteArray Station::run(const QString& rawLine)
         need(0, 0);
         if (ws.currentOrder().empty())
             Refuse(QStringLiteral("the order has no lines"));
-        const BillPrintResult r = PrintBill(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()));
+        const BillPrintResult r = PrintBill(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.CurrentTable, ws.CurrentSlot));
         switch (r.outcome) {
         case BillPrintOutcome::Printed:
             answer[QStringLiteral("due")] = Money(r.toPay);
@@ -729,7 +729,7 @@ QByteArray Station::run(const QString& rawLine)
             const std::optional<Tender> t = SettleTender(d.amountToPay, cash, card >= 0.01 ? std::optional(card) : std::nullopt, rounding);
             return PaymentChoice{*t, true, QString()};
         };
-        const PayResult r = PayOrder(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()), *steps_, hooks);
+        const PayResult r = PayOrder(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.CurrentTable, ws.CurrentSlot), *steps_, hooks);
         switch (r.outcome) {
         case PayOutcome::Paid:
             answer[QStringLiteral("bill")] = r.bill;

@@ -362,6 +362,29 @@ void LogOut(StaffSession& session, FrontOfficeState& office, Hall& hall, int tab
     session.Close();
 }
 
+// ---- the staff picker
+
+SlotStaffChange AssignSlotStaff(AListStol& slot, const AListOB& member, DateTime now)
+{
+    SlotStaffChange change;
+    const QString name = member.Naim_OB.trimmed();
+    const bool hadNone = slot.ID_OB == 0 && slot.Naim_OB.trimmed().isEmpty();
+    const bool same = !hadNone && (slot.ID_OB != 0 && member.ID != 0 ? slot.ID_OB == member.ID : SameName(slot.Naim_OB, name));
+    change.previous = slot.Naim_OB.trimmed();
+    if (!same) {
+        change.logCode = hadNone ? kLogCodeStaffAssigned : kLogCodeStaffChanged;
+        slot.DAT_IZM = now;
+        slot.ZapBD = false;
+    }
+    TakeSlot(slot, member);
+    return change;
+}
+
+bool CashierMayNotEdit(const Settings& s, const AListOB& member)
+{
+    return member.Otvets == kStaffRoleCashier && s.flag(S::CheckBox_ZaprKasZakz);
+}
+
 // ---- welcome page, automatic log-out
 
 bool WelcomeAsksPassword(const Settings& s)

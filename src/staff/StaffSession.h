@@ -155,6 +155,9 @@ struct FrontOfficeState {
     bool editingLocked = true;   // nothing in an order may change
     bool menusEnabled = true;    // menu lists and the order list's context menu
     bool orderListEnabled = false;
+    // Personal log-in off: the member the staff picker shows for the order is a cashier barred
+    // from editing (CheckBox_ZaprKasZakz); the menus and editing are locked while he is shown.
+    bool cashierLock = false;
 };
 
 // The front office with nobody logged in, or without personal log-in (every table, free picker).
@@ -183,6 +186,22 @@ LogInResult LogIn(StaffSession& session, FrontOfficeState& office, const QString
 // front office (no log entry then).
 void LogOut(StaffSession& session, FrontOfficeState& office, Hall& hall, int tableCount, const Settings& s,
             SessionHost& host, bool forced);
+
+// ---- the staff picker without personal log-in -------------------------------------------------
+
+inline constexpr int kLogCodeStaffAssigned = 50;  // a member given to an order that had none
+inline constexpr int kLogCodeStaffChanged = 51;   // an order's member replaced by another
+
+// What choosing a member in the staff picker did to the slot.
+struct SlotStaffChange {
+    int logCode = 0;   // kLogCodeStaffAssigned, kLogCodeStaffChanged, or 0 when he served it already
+    QString previous;  // the name the slot had
+};
+// The slot takes the member (id, trimmed name, role); when the member is another one the slot's
+// change time becomes `now` and it is marked unsaved.
+SlotStaffChange AssignSlotStaff(AListStol& slot, const AListOB& member, DateTime now);
+// A cashier working on an order may pay it but not edit it (CheckBox_ZaprKasZakz).
+bool CashierMayNotEdit(const Settings& s, const AListOB& member);
 
 // ---- welcome page and automatic log-out -------------------------------------------------------
 

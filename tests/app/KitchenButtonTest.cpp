@@ -22,7 +22,7 @@ TEST(KitchenButton, PrintsTheTicketsDueAndMarksTheLinesSent)
     if (queue.isEmpty())
         GTEST_SKIP() << "no test print queue (scripts/printer-up)";
     Window f([&](Settings& s) {
-        s.setInteger(SettingId::RadioBox_KolKlik, 0);
+        s.setInteger(SettingId::RadioBox_KolKlik, 1);
         s.setFlag(SettingId::CheckBox_CK, true);
         s.setText(SettingId::Button_PrinterK, queue);
         s.setInteger(SettingId::SpinEdit_KolCopChek, 1);

@@ -97,7 +97,8 @@ struct OrderScreen {
 
 TEST(OrderScreen, TapOrDoubleTapAddsAsTheSettingSays)
 {
-    OrderScreen o([](Settings& s) { s.setInteger(S::RadioBox_KolKlik, 0); });  // one tap adds
+    OrderScreen o;  // a fresh install: "одинарному", one tap adds
+    ASSERT_EQ(o.f.ws().settings.integer(S::RadioBox_KolKlik), 1);
     o.f.steps->trace.clear();
     o.tap(o.dishItem(0));
     o.tap(o.dishItem(0));
@@ -117,7 +118,7 @@ TEST(OrderScreen, TapOrDoubleTapAddsAsTheSettingSays)
     EXPECT_EQ(std::count(o.f.steps->trace.begin(), o.f.steps->trace.end(), QStringLiteral("save-orders")), 3);
 
     // With double taps chosen a single tap adds nothing.
-    o.f.ws().settings.setInteger(S::RadioBox_KolKlik, 1);
+    o.f.ws().settings.setInteger(S::RadioBox_KolKlik, 0);
     o.tap(o.dishItem(1));
     EXPECT_EQ(o.order().PLStol.size(), 2u);
     o.doubleTap(o.dishItem(1));
@@ -144,7 +145,7 @@ TEST(OrderScreen, QuickKeyAddsTheBoundDishAndTheSeparateTotalShowsIt)
 TEST(OrderScreen, QuantityOnTheTouchKeypad)
 {
     OrderScreen o([](Settings& s) { s.setFlag(S::CheckBox_IspSensor, true); });
-    o.doubleTap(o.dishItem(0));  // default: double taps
+    o.tap(o.dishItem(0));
     ASSERT_EQ(o.order().PLStol.size(), 1u);
     o.selectRow(0);
     o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) {
@@ -171,8 +172,8 @@ TEST(OrderScreen, DeleteAsksTheReasonAndKeepsTheRecord)
         s.setFlag(S::CheckBox_VUchetUdalK, true);
         s.setFlag(S::CheckBox_VUchetUdalPS, true);
     });
-    o.doubleTap(o.dishItem(0));
-    o.doubleTap(o.dishItem(1));
+    o.tap(o.dishItem(0));
+    o.tap(o.dishItem(1));
     ASSERT_EQ(o.order().PLStol.size(), 2u);
 
     // "Отмена" in the dialog keeps the line.

@@ -44,6 +44,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -521,10 +522,17 @@ void MainWindow::EnterFullScreen()
 void MainWindow::refillStaffPicker()
 {
     auto* c = waiter_->staffPicker();
+    const QSignalBlocker quiet(c);
     c->clear();
-    for (const auto& ob : ws_->refs.AListOB)
-        if (ob.Otvets != 0)  // kitchen staff take no orders
-            c->addItem(QStringLiteral("  ") + ob.Naim_OB, ob.ID);
+    const auto& staff = ws_->refs.AListOB;
+    for (int i = 0; i < static_cast<int>(staff.size()); ++i)
+        if (staff[static_cast<std::size_t>(i)].Otvets != 0) {  // kitchen staff take no orders
+            c->addItem(QStringLiteral("  ") + staff[static_cast<std::size_t>(i)].Naim_OB, staff[static_cast<std::size_t>(i)].ID);
+            c->setItemData(c->count() - 1, i, kStaffIndexRole);
+        }
+    // A changed list may have moved or dropped the member an order shows.
+    pickerChoice_ = {};
+    showPickers();
 }
 
 void MainWindow::ApplySettingsToWindow()

@@ -190,6 +190,12 @@ private:
     void finishTypedEntry();
     void assignModifier(int m);
     void refillStaffPicker();
+    // The order header's pickers (MainWindowStaff.cpp): what they show for the current order, the
+    // waiter's choices, and what its dispatch, bill and payment take.
+    void showPickers();
+    OrderPickers currentPickers() const;
+    void staffPicked(int row);
+    void guestsPicked(int row);
     void buildStaffAccess();
     void showStaffPage();
     void buildKitchenStations();
@@ -275,6 +281,7 @@ private:
     std::function<bool(const QUrl&)> openUrl_;
     TypedNumberEntry typed_;
     PaymentMethod lastPaymentMethod_{};  // the payment dialog starts on it: cash until card is chosen
+    PickerChoice pickerChoice_;  // the staff picker's choice for one order under personal log-in
 
     QTimer clockTimer_;         // Timer1: status-bar clock and polling, every second
     QTimer typedNumberTimer_;   // Timer2: ends a typed table or modifier number

@@ -76,13 +76,13 @@ void MainWindow::buildOrderScreen()
     if (menuServices_)
         menuServices_->discountHost = orders_.get();
 
-    // The dish list adds by a single or a double click, as the settings choose.
+    // The dish list adds by a single ("одинарному", 1) or a double click, as the settings choose.
     connect(waiter_->dishList(), &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (ws_->settings.integer(S::RadioBox_KolKlik) == 0)
+        if (ws_->settings.integer(S::RadioBox_KolKlik) == 1)
             ChooseDishItem(item, CtrlHeld(*ws_));
     });
     connect(waiter_->dishList(), &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (ws_->settings.integer(S::RadioBox_KolKlik) != 0)
+        if (ws_->settings.integer(S::RadioBox_KolKlik) != 1)
             ChooseDishItem(item, CtrlHeld(*ws_));
     });
     connect(this, &MainWindow::quickKeyPressed, this, [this](int key) {
@@ -207,10 +207,8 @@ bool MainWindow::waiterScreenActive() const
 
 void MainWindow::printOrderPaper(const char* name, const std::function<void(OrderPickers, std::function<void()>)>& work)
 {
-    OrderPickers pickers;
-    pickers.staff = orderContext().pickedStaff;
-    QComboBox* guests = waiter_->guestPicker();
-    pickers.guests = guests->isVisible() ? guests->currentIndex() : -1;
+    // What the pickers show for this order, never what they showed for another.
+    const OrderPickers pickers = currentPickers();
     // The refresh stays stopped while the slot is marked; restarting it saves the order where the
     // settings save automatically, so the marks reach the database.
     orders_->StopRefresh();
@@ -271,23 +269,15 @@ void MainWindow::payOrder()
         const PayResult r = PayOrder(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, *steps_, hooks);
         paid = r.outcome == PayOutcome::Paid;
     });
-    // The next guest starts from the first entry; the slot tabs, the table and the order list
-    // were redrawn above from the slot the payment made current.
-    if (paid && ws_->settings.flag(S::CheckBox_Klient) && waiter_->guestPicker()->count() > 0)
-        waiter_->guestPicker()->setCurrentIndex(0);
+    // The slot tabs, the table, the order list and its pickers were redrawn above from the slot
+    // the payment made current.
+    if (paid)
+        pickerChoice_ = {};
 }
 
 OrderEditContext MainWindow::orderContext()
 {
-    int picked = -1;
-    const QVariant id = waiter_->staffPicker()->currentData();
-    if (id.isValid() && waiter_->staffPicker()->isVisible()) {
-        const auto& staff = ws_->refs.AListOB;
-        for (int i = 0; i < static_cast<int>(staff.size()); ++i)
-            if (staff[i].ID == id.toInt())
-                picked = i;
-    }
-    return orders_->context(picked);
+    return orders_->context(currentPickers().staff);
 }
 
 std::optional<int> MainWindow::ChooseDishItem(QListWidgetItem* item, bool askQuantity)
@@ -399,6 +389,7 @@ void MainWindow::fillOrderList()
                                        ? OrderTotalText(view.total, s)
                                        : QString());
     orderView_ = view;
+    showPickers();
     // Every order action rebuilds the list: the automatic log-out counts from here.
     lastActivity_ = ws_->clock().LocalNow();
 }

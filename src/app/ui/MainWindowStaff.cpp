@@ -2,6 +2,7 @@
 // log-out.
 #include "app/StaffDesk.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/ScreenOrderHost.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/ui/TableButtons.h"
 #include "i18n/TextIds.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace tavlo {
@@ -79,6 +81,9 @@ void MainWindow::buildStaffAccess()
     staffPage_ = new StaffPage(this);
     settings_->AddToPage(SettingsPage::BarWaiter, staffPage_);
     connect(waiter_->button(RowButton::Dostup), &QPushButton::clicked, this, [this] { AccessButton(); });
+    // Only the waiter's own choices: the pickers are set from the order without a signal.
+    connect(waiter_->staffPicker(), &QComboBox::activated, this, &MainWindow::staffPicked);
+    connect(waiter_->guestPicker(), &QComboBox::activated, this, &MainWindow::guestsPicked);
     connect(&autoLogoutTimer_, &QTimer::timeout, this, [this] { AutoLogOutTick(); });
 }
 
@@ -130,12 +135,10 @@ void MainWindow::applyFrontOffice()
         picker->setEnabled(true);
         waiter_->orderList()->setEnabled(true);
         autoLogoutTimer_.stop();
+        showPickers();
         return;
     }
     picker->setEnabled(in && office.pickerEnabled);
-    const int shown = in ? picker->findData(ws_->staffSession.member().ID) : -1;
-    picker->setCurrentIndex(shown);
-    waiter_->guestPicker()->setCurrentIndex(in ? waiter_->guestPicker()->currentIndex() : -1);
     waiter_->orderList()->setEnabled(office.orderListEnabled);
     waiter_->typeList()->setEnabled(office.menusEnabled);
     waiter_->dishList()->setEnabled(office.menusEnabled);
@@ -148,6 +151,7 @@ void MainWindow::applyFrontOffice()
         waiter_->orderList()->clear();
         waiter_->tableCaption()->clear();
         waiter_->totalLabel()->clear();
+        showPickers();
         PaintTables();
     }
     if (in && s.flag(SettingId::CheckBox_AutVihStols)) {
@@ -156,6 +160,75 @@ void MainWindow::applyFrontOffice()
     } else {
         autoLogoutTimer_.stop();
     }
+}
+
+OrderPickers MainWindow::currentPickers() const
+{
+    return PickersOfSlot(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickerChoice_);
+}
+
+void MainWindow::showPickers()
+{
+    const Settings& s = ws_->settings;
+    // Logged out, nobody and no order is shown.
+    const bool out = FrontOfficeNeedsLogIn(s, ws_->refs.AListOB) && !ws_->staffSession.loggedIn();
+    const OrderPickers p = out ? OrderPickers{} : currentPickers();
+    QComboBox* staff = waiter_->staffPicker();
+    int row = -1;
+    for (int i = 0; i < staff->count(); ++i)
+        if (staff->itemData(i, kStaffIndexRole).toInt() == p.staff)
+            row = i;
+    {
+        const QSignalBlocker quiet(staff);
+        staff->setCurrentIndex(row);
+    }
+    QComboBox* guests = waiter_->guestPicker();
+    {
+        const QSignalBlocker quiet(guests);
+        guests->setCurrentIndex(p.guests < guests->count() ? p.guests : -1);
+    }
+    if (PersonalLogInInForce(s))
+        return;
+    // A table bound to its member keeps him; the cashier shown may pay but not edit.
+    const AListStolK& t = ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)];
+    const bool bound = s.flag(SettingId::Panel_IspDopStol) && s.flag(SettingId::CheckBox_ZapOBStol)
+        && s.flag(SettingId::Panel_IspDanBO) && !t.Naim_OB.trimmed().isEmpty();
+    staff->setEnabled(!bound);
+    const auto& list = ws_->refs.AListOB;
+    FollowShownStaff(*ws_, p.staff >= 0 && p.staff < static_cast<int>(list.size())
+                               ? &list[static_cast<std::size_t>(p.staff)]
+                               : nullptr);
+    const bool menus = ws_->frontOffice.menusEnabled;
+    waiter_->typeList()->setEnabled(menus);
+    waiter_->dishList()->setEnabled(menus);
+    waiter_->orderList()->setContextMenuPolicy(menus ? Qt::ActionsContextMenu : Qt::NoContextMenu);
+}
+
+void MainWindow::staffPicked(int row)
+{
+    QComboBox* staff = waiter_->staffPicker();
+    const int member = row >= 0 ? staff->itemData(row, kStaffIndexRole).toInt() : -1;
+    if (member < 0 || !waiterScreenActive())
+        return;
+    if (PersonalLogInInForce(ws_->settings)) {
+        // A cashier logged in with an order password names the member for this order's paper.
+        pickerChoice_ = {ws_->CurrentTable, ws_->CurrentSlot, member};
+        return;
+    }
+    orders_->StopRefresh();
+    ChooseOrderStaff(*ws_, ws_->CurrentTable, ws_->CurrentSlot, member);
+    orders_->RestartRefresh(true);
+    PaintTable(ws_->CurrentTable);
+    fillOrderList();
+}
+
+void MainWindow::guestsPicked(int row)
+{
+    if (row < 0 || !waiterScreenActive())
+        return;
+    auto ctx = orderContext();
+    if (SetGuestCount(ctx, row + 1) == EditOutcome::Refused)
+        showPickers();
 }
 
 }  // namespace tavlo

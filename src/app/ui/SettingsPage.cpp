@@ -174,7 +174,7 @@ QString SettingLabel(SettingId id)
         {S::Radio_VibFisReg, kTextLabelFiscalPrinter},
         {S::RadioBox_Nadb, kTextLabelSurchargeIn},
         {S::Radio_MetdRashObs, kTextLabelSurchargeBase},
-        {S::RadioBox_KolKlik, kTextLabelTableClick},
+        {S::RadioBox_KolKlik, kTextLabelDishClick},
         {S::Radio_VibDispPok, kTextLabelCustomerDisplay},
         {S::RadioBox_ZakRZak, kTextLabelCloseOrderAfter},
         {S::RadioBox_StolHV, kTextLabelOrderLayout},
