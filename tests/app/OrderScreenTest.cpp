@@ -4,6 +4,9 @@
 #include "WindowFixture.h"
 
 #include "app/ui/WaiterPage.h"
+#include "catalogue/ui/DishEditorDialog.h"
+#include "catalogue/ui/MenuPanel.h"
+#include "catalogue/ui/TypeEditorDialog.h"
 #include "catalogue/ui/WaiterMenuLists.h"
 #include "i18n/TextIds.h"
 #include "orders/ui/DeletionReasonDialog.h"
@@ -223,4 +226,43 @@ TEST(OrderScreen, BarcodeFieldAndSearch)
     o.f.w->SearchMenu();
     ASSERT_EQ(o.page()->dishList()->count(), 1);
     EXPECT_EQ(o.page()->dishList()->item(0)->data(kDishIdRole).toInt(), 102);
+}
+
+// A fresh local installation: dishes added on the administrator's page are ordered at once, each
+// by a tap on its own name (before its id came only with the next settings save).
+TEST(OrderScreen, DishesAddedOnTheAdminPageAreTappedAtOnce)
+{
+    OrderScreen o;
+    ASSERT_TRUE(o.f.w->OpenMode(WorkModeId::Admin));
+    MenuPanel* menu = o.f.w->menuPanel();
+    o.whenShown<TypeEditorDialog>([](TypeEditorDialog* d) {
+        d->nameEdit()->setText(QStringLiteral("Горячее"));
+        QTest::mouseClick(d->applyButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(menu->button(MenuPanel::AddTypeCmd), Qt::LeftButton);
+    ASSERT_EQ(o.f.ws().refs.AListTip.size(), 3u);
+    const std::pair<const char*, const char*> dishes[] = {{"Салат Цезарь", "200"}, {"Стейк рибай", "900"}};
+    for (const auto& [name, price] : dishes) {
+        o.whenShown<DishEditorDialog>([name = name, price = price](DishEditorDialog* d) {
+            d->nameEdit()->setText(QString::fromUtf8(name));
+            d->priceEdit()->setText(QString::fromLatin1(price));
+            QTest::mouseClick(d->applyButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(menu->button(MenuPanel::AddDishCmd), Qt::LeftButton);
+    }
+    const auto& added = o.f.ws().refs.AListTip[2].Bludi;
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_GT(added[0].ID, 0);
+    EXPECT_GT(added[1].ID, added[0].ID);
+
+    ASSERT_TRUE(o.f.w->OpenMode(WorkModeId::Waiter));
+    o.page()->typeList()->setCurrentRow(2);
+    QListWidget* list = o.page()->dishList();
+    ASSERT_EQ(list->count(), 2);
+    ASSERT_TRUE(list->item(1)->text().startsWith(QStringLiteral("Стейк рибай")));
+    o.tap(list->item(1));
+    ASSERT_EQ(o.order().PLStol.size(), 1u);
+    EXPECT_EQ(o.order().PLStol[0].Naim, QStringLiteral("Стейк рибай"));
+    EXPECT_DOUBLE_EQ(o.order().PLStol[0].Cena, 900);
+    EXPECT_DOUBLE_EQ(o.f.w->orderView().total, 900);
 }
