@@ -109,6 +109,7 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
     connect(&typedNumberTimer_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
     connect(&hallSaveTimer_, &QTimer::timeout, this, &MainWindow::HallSaveTick);
     connect(&syncTimer_, &QTimer::timeout, this, &MainWindow::SyncTick);
+    connect(&barcodeTimer_, &QTimer::timeout, this, &MainWindow::BarcodeTick);
 
     buildUi();
     steps_->AttachWindow(windowLink());
@@ -580,10 +581,14 @@ void MainWindow::ApplySettingsToWindow()
     ochistKass_->setVisible(!server);
     ochistIstor_->setVisible(!server);
     applyTillButtons();
-    // Rows tall enough to hit with a finger, with or without grid lines.
-    waiter_->orderList()->setStyleSheet(s.flag(S::CheckBox_IspGridLine)
-                                          ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; padding: 6px 2px; }")
-                                          : QStringLiteral("QTreeView::item { padding: 6px 2px; }"));
+    // Rows tall enough to hit with a finger, with or without grid lines; an item rule of a style
+    // sheet drops the style's selection colours, so the selected row names them itself.
+    const QString selected = QStringLiteral(
+        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
+    waiter_->orderList()->setStyleSheet(
+        (s.flag(S::CheckBox_IspGridLine) ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; padding: 6px 2px; }")
+                                         : QStringLiteral("QTreeView::item { padding: 6px 2px; }"))
+        + selected);
     for (QWidget* list : {static_cast<QWidget*>(waiter_->typeList()), static_cast<QWidget*>(waiter_->dishList())})
         list->setStyleSheet(QStringLiteral("QListView::item { padding: 8px 4px; }"));
     // 7. timers.

@@ -143,6 +143,9 @@ public:
     void HallSaveTick();
     // syncTimer_ (TimerAnalizDB): one pass with the database (also called by tests).
     void SyncTick();
+    // barcodeTimer_ (Timer_Strih): a code a scanner typed without Enter is processed once the
+    // field has not changed for a tick (also called by tests).
+    void BarcodeTick();
     // The status bar's warning while the server does not answer, with the orders not saved yet.
     QLabel* offlineLabel() const { return offlineLabel_; }
 
@@ -291,6 +294,7 @@ private:
     QTimer reservationTimer_;   // Timer_Bron: reservation marks
     QTimer photoLogTimer_;      // Timer_FotoLog: camera motion check
     QTimer barcodeTimer_;       // Timer_Strih: barcode input
+    QString barcodeSeen_;       // the field's text at the last tick
     QSize alertSize_;
     DateTime lastActivity_ = 0;
     StaffPage* staffPage_ = nullptr;

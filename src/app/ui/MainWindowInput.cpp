@@ -55,7 +55,6 @@ void MainWindow::buildActions()
     };
     for (int i = 1; i <= 12; ++i)
         add(QStringLiteral("BAction%1").arg(i), QKeySequence(Qt::Key_F1 + i - 1), [this, i] { emit quickKeyPressed(i); });
-    add(QStringLiteral("ActionEnter"), QKeySequence(Qt::Key_Return), [this] { waiter_->barcodeEdit()->setFocus(); });
     add(QStringLiteral("ActionVvodStrihRuch"), QKeySequence(Qt::Key_Escape), [this] {
         if (QAction* a = action(QStringLiteral("VvodStrihRuch")); a && a->isVisible())
             a->trigger();

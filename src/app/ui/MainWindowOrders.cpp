@@ -91,6 +91,7 @@ void MainWindow::buildOrderScreen()
         auto ctx = orderContext();
         AddQuickKey(ctx, key - 1);
     });
+    // Enter (ActionEnter) at the barcode field processes what the scanner typed.
     connect(waiter_->barcodeEdit(), &QLineEdit::returnPressed, this, [this] { ProcessBarcodeField(); });
     connect(waiter_->orderList(), &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
         CorrectQuantityOfRow(waiter_->orderList()->indexOfTopLevelItem(item));
@@ -109,6 +110,8 @@ void MainWindow::buildOrderScreen()
         dishes->addAction(a);
         return a;
     };
+    // Return has one meaning in each place: at the dish list it adds, at the order list it
+    // corrects the quantity, at the barcode field it processes the code.
     addDishAction("DobavBl", Tx(kTextAddToOrder), QKeySequence(Qt::Key_Return),
                   [this] { ChooseDishItem(waiter_->dishList()->currentItem(), false); });
     addDishAction("DobavBlKol", Tx(kTextAddToOrderWithQuantity), QKeySequence(Qt::CTRL | Qt::Key_Return),
@@ -299,6 +302,17 @@ EditOutcome MainWindow::CorrectQuantityOfRow(int row)
     return CorrectQuantity(ctx, row);
 }
 
+void MainWindow::BarcodeTick()
+{
+    const QString text = waiter_->barcodeEdit()->text();
+    if (!text.isEmpty() && text == barcodeSeen_) {
+        barcodeSeen_.clear();
+        ProcessBarcodeField();
+        return;
+    }
+    barcodeSeen_ = text;
+}
+
 BarcodeOutcome MainWindow::ProcessBarcodeField()
 {
     QLineEdit* field = waiter_->barcodeEdit();
@@ -392,6 +406,7 @@ void MainWindow::fillOrderList()
     showPickers();
     // Every order action rebuilds the list: the automatic log-out counts from here.
     lastActivity_ = ws_->clock().LocalNow();
+    returnFocus();
 }
 
 }  // namespace tavlo
