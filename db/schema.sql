@@ -30,7 +30,8 @@ CREATE TABLE IZMEN (
     DATTU   DOUBLE PRECISION
 );
 
-/* Orders: one row per occupied order slot of a table */
+/* Orders: one row per occupied order slot of a table. PRIMSTOL: the table's note as the
+   workstation that saved the order last had it (an allergy on every workstation) */
 CREATE TABLE STOL (
     ID        INTEGER NOT NULL PRIMARY KEY,
     ID_ZAV    INTEGER,
@@ -55,7 +56,8 @@ CREATE TABLE STOL (
     ID_DOST   INTEGER,
     DAT_OPL   DOUBLE PRECISION,
     UDAL_DT   DOUBLE PRECISION,
-    ID_DOLZN  INTEGER
+    ID_DOLZN  INTEGER,
+    PRIMSTOL  VARCHAR(300)
 );
 
 /* Lines of open orders */

@@ -4,6 +4,7 @@
 #include "model/Settings.h"
 #include "storage/CashMovementTable.h"
 #include "storage/Database.h"
+#include "storage/OrderTables.h"
 #include "storage/Workstations.h"
 
 #include <QDir>
@@ -73,8 +74,10 @@ StartupDecision OpenDatabaseAtStartup(const ServerContext& ctx)
     if (open) {
         QStringList missing;
         try {
-            // Cash movements came later than the rest of the schema: an older database gets them.
+            // Cash movements and the orders' table note came later than the rest of the schema:
+            // an older database gets them.
             AddCashMovementTableIfMissing(db.connection);
+            AddTableNoteColumnIfMissing(db.connection);
             missing = MissingProgramSchemaItems(db.connection);
         } catch (const FbError& e) {
             missing << e.message();

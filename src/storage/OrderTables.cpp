@@ -167,6 +167,8 @@ std::vector<StoredOrder> ReadStoredOrders(FbConnection& db, std::span<const int>
             o.billPrinted = q.asDouble(QStringLiteral("DAT_CHEK"));
             o.paid = q.asDouble(QStringLiteral("DAT_OPL"));
             o.deleted = q.asDouble(QStringLiteral("UDAL_DT"));
+            if (!q.isNull(QStringLiteral("PRIMSTOL")))
+                o.tableNote = q.asString(QStringLiteral("PRIMSTOL"));
             orders.push_back(std::move(o));
         }
     }
@@ -198,6 +200,26 @@ std::vector<AListStolB> LoadOrderLines(FbConnection& db, const QString& lineTabl
     const int ids[] = {id};
     auto lines = ReadLines(db, lineTable, ids);
     return lines.empty() ? std::vector<AListStolB>{} : std::move(lines.begin()->second);
+}
+
+void AddTableNoteColumnIfMissing(FbConnection& db)
+{
+    {
+        FbQuery q(db, QStringLiteral("select count(*) as N from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'STOL' "
+                                     "and RDB$FIELD_NAME = 'PRIMSTOL'"));
+        q.open();
+        if (q.asInt(QStringLiteral("N")) > 0)
+            return;
+    }
+    db.executeImmediate(QStringLiteral("alter table STOL add PRIMSTOL varchar(300)"));
+}
+
+void WriteOrderTableNote(FbConnection& db, int id, const QString& note)
+{
+    FbQuery q(db, QStringLiteral("update STOL set PRIMSTOL = :f0 where ID = :f1"));
+    q.bind(0, note.left(300));
+    q.bind(1, id);
+    q.execute();
 }
 
 int FindOrderRow(FbConnection& db, int establishment, int table, int slot)

@@ -4,9 +4,11 @@
 
 #include "FirebirdTestDatabase.h"
 
+#include "i18n/TextIds.h"
 #include "model/Settings.h"
 #include "orders/OrderEditing.h"
 #include "orders/OrderSync.h"
+#include "storage/DatabaseSchema.h"
 #include "storage/FirebirdQuery.h"
 #include "storage/OrderTables.h"
 
@@ -197,6 +199,48 @@ TEST_F(OrderSync, ConcurrentEditsOfOneOrderAreMergedNothingLost)
     EXPECT_EQ(Dishes(a->order(1, 0)), merged);
     EXPECT_EQ(a->order(1, 0).IDZAK, b->order(1, 0).IDZAK);
     ExpectInvariants();
+}
+
+// The table's note (an allergy) goes with the table's orders to every workstation, and a changed
+// or cleared note follows; a workstation with unsaved work on the table keeps its own until saved.
+TEST_F(OrderSync, ATableNoteTravelsWithTheTablesOrders)
+{
+    const QString note = QStringLiteral("Аллергия на орехи");
+    a->Add(6, 0, 101, 1);
+    a->hall[6].Prim = note;
+    a->Pass();
+    b->Pass();
+    EXPECT_EQ(b->hall[6].Prim, note);
+    EXPECT_EQ(b->hall[6].PrimT, Tx(kTextNote));
+
+    b->hall[6].Prim.clear();
+    StampOrderChange(b->order(6, 0), b->settings, b->clock.SharedNow(), false);
+    EXPECT_EQ(b->Pass().saved, 1);
+    a->Pass();
+    EXPECT_TRUE(a->hall[6].Prim.isEmpty());
+    ExpectInvariants();
+}
+
+// A database from before orders carried their table's note gets the column at connection; its
+// rows read as having no note, which leaves a workstation's own note alone.
+TEST_F(OrderSync, OlderDatabaseGetsTheTableNoteColumn)
+{
+    a->Add(7, 0, 101, 1);
+    a->Pass();
+    db().executeImmediate(QStringLiteral("alter table STOL drop PRIMSTOL"));
+    db().close();
+    db().open(database->params);
+    EXPECT_TRUE(MissingSchemaItems(db(), ParseSchema(BuiltInSchemaScript())).contains(QStringLiteral("column STOL.PRIMSTOL")))
+        << MissingSchemaItems(db(), ParseSchema(BuiltInSchemaScript())).join(u',').toStdString();
+    AddTableNoteColumnIfMissing(db());
+    AddTableNoteColumnIfMissing(db());
+    EXPECT_TRUE(MissingSchemaItems(db(), ParseSchema(BuiltInSchemaScript())).isEmpty());
+    b->hall[7].Prim = QStringLiteral("У окна");
+    b->db.close();
+    b->db.open(database->params);
+    b->Pass();
+    EXPECT_EQ(Dishes(b->order(7, 0)), (std::map<int, double>{{101, 1}}));
+    EXPECT_EQ(b->hall[7].Prim, QStringLiteral("У окна"));
 }
 
 TEST_F(OrderSync, TheSameFreeSlotOpenedOnBothKeepsBothOrdersDishes)

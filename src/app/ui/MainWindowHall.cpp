@@ -184,6 +184,13 @@ void MainWindow::EditTableNote()
         return;
     t.Prim = *note;
     t.PrimT = Tx(kTextNote);
+    // The note is part of the hall state; in server mode it travels with the table's orders, so
+    // they are saved again.
+    ws_->HallDirty = true;
+    if (ws_->serverMode())
+        for (AListStol& order : t.PLStol)
+            if (!order.empty())
+                StampOrderChange(order, ws_->settings, ws_->SharedNow(), false);
     RefreshTableHints();
     Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
 }
