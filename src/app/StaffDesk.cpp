@@ -50,8 +50,9 @@ StaffLogInOutcome StaffLogIn(Workstation& ws, StartupSteps& steps, const QString
         ws.passwordThrottle.Refused(now);
         ws.log().Write(kLogCodePasswordRefused, false, 0, Tx(kTextPasswordRefusedLog) + QStringLiteral(" - log-in"), QString());
     };
+    // A password typed during the wait is neither compared nor counted; the wait is told.
     if (ws.passwordThrottle.Waiting(now)) {
-        refused();
+        ws.prompter().ShowNotice(ws.passwordThrottle.WaitText(now), true);
         return StaffLogInOutcome::Waiting;
     }
     WorkstationSessionHost host(ws, steps);

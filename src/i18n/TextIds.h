@@ -434,6 +434,9 @@ inline constexpr int kTextGuestsCount = kTextTableLines + 545;  // "Кол. по
 // Mail (own texts 576..595).
 inline constexpr int kTextMailFailed = kTextTableLines + 576;  // "Отсутствует выход в интернет или не верны почтовые настройки"
 inline constexpr int kTextMailAutomatic = kTextTableLines + 577;  // "Рассылка создана и отправлена автоматически. Отвечать не нужно."
+inline constexpr int kTextRetryPasswordIn = kTextTableLines + 588;  // "Повторите через %1 с"
+inline constexpr int kTextLogInFirst = kTextTableLines + 589;  // "Нажмите «Войти» и введите свой пароль"
+inline constexpr int kTextLoggedOutAutomatically = kTextTableLines + 590;  // "Выполнен автоматический выход: %1"
 
 // Payment: the payment dialog, the receipt question, closing the order (own texts 493..515,
 // 546..575, 578..595).

@@ -105,7 +105,8 @@ QString OperationName(GuardedOperation op);
 // ---- repeated wrong passwords -----------------------------------------------------------------
 
 // After kFreeRefusals wrong entries in a row every further prompt waits: 2, 4, 8 … seconds, at
-// most kMaxWaitSeconds. An entry made within the wait is refused without being compared.
+// most kMaxWaitSeconds. During the wait no password is asked or counted: the user is told how long
+// is left. A right password ends the count.
 class PasswordThrottle {
 public:
     static constexpr int kFreeRefusals = 3;
@@ -113,6 +114,10 @@ public:
     static int WaitSeconds(int refusalsInARow);
 
     bool Waiting(DateTime now) const { return refusals_ >= kFreeRefusals && now < until_; }
+    // Whole seconds left of the wait (at least 1 while waiting), 0 when none.
+    int SecondsLeft(DateTime now) const;
+    // "Повторите через N с" while waiting, else empty.
+    QString WaitText(DateTime now) const;
     void Refused(DateTime now);
     void Accepted() { refusals_ = 0; until_ = 0; }
     int refusals() const { return refusals_; }
@@ -138,6 +143,9 @@ public:
     QString AskIdentification();
 
 private:
+    // Tells the wait that is still running; true when there is one.
+    bool toldToWait();
+
     Prompter& prompter_;
     const Clock& clock_;
     PasswordThrottle& throttle_;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -164,6 +166,64 @@ TEST(StaffAccess, GuardedOperationsAskOnceAndRefuseSilently)
     // The service code opens the settings whatever their passwords.
     f.prompter.queuePassword(QStringLiteral("2791804153729"));
     EXPECT_TRUE(f.w->OpenMode(WorkModeId::SettingsMode, true));
+}
+
+// Three wrong order passwords at the dish list: during the wait a tap asks nothing and says how
+// long is left, so it cannot lengthen the wait; after it the right password adds the dish. The
+// log-in prompt shares the wait.
+TEST(StaffAccess, WrongPasswordsThenTheRightOneAfterTheWait)
+{
+    Window f(
+        [](Settings& s) {
+            s.setFlag(S::CheckBox_ParolZakaz, true);
+            s.setText(S::Password_ParolZakaz, QStringLiteral("1111"));
+            s.setInteger(S::RadioBox_KolKlik, 1);
+        },
+        [](Workstation& ws) {
+            AListTip soups;
+            soups.ID = 1;
+            soups.Naim_Tip = QStringLiteral("Супы");
+            soups.Bludi = {MenuDish(101, "Борщ", 250)};
+            ws.refs.AListTip = {soups};
+        });
+    f.w->resize(1024, 768);
+    f.w->show();
+    f.w->OpenMode(WorkModeId::Waiter);
+    f.w->waiterPage()->typeList()->setCurrentRow(0);
+    QTest::mouseClick(f.w->waiterPage()->tableGrid()->button(0), Qt::LeftButton);
+    QListWidget* dishes = f.w->waiterPage()->dishList();
+    const AListStol& order = f.ws().hall[0].PLStol[0];
+    auto tap = [&](std::optional<QString> typed) {
+        f.prompter.clear();
+        if (typed)
+            f.prompter.queuePassword(*typed);
+        QTest::mouseClick(dishes->viewport(), Qt::LeftButton, {}, dishes->visualItemRect(dishes->item(0)).center());
+    };
+    auto later = [&](double seconds) { f.clock.setFixed(f.clock.LocalNow() + seconds * kSecond); };
+    for (const char* wrong : {"1", "12", "111"})
+        tap(QString::fromLatin1(wrong));
+    EXPECT_TRUE(order.PLStol.empty());
+
+    for (const double at : {1.0, 0.6}) {
+        later(at);
+        tap(std::nullopt);
+        ASSERT_EQ(f.prompter.asked().size(), 1u);
+        EXPECT_EQ(f.prompter.asked()[0].kind, QStringLiteral("warning")) << "no password is asked";
+        EXPECT_EQ(f.prompter.asked()[0].text, QStringLiteral("Повторите через 1 с"));
+    }
+    // The log-in prompt of another operation waits just the same.
+    f.prompter.clear();
+    EXPECT_TRUE(f.ws().AskIdentification().isEmpty());
+    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("Повторите через 1 с")});
+
+    later(0.5);  // 2.1 s after the third wrong one
+    tap(QStringLiteral("1111"));
+    ASSERT_EQ(order.PLStol.size(), 1u);
+    EXPECT_EQ(f.ws().passwordThrottle.refusals(), 0);
+    // The count started again: one wrong entry costs nothing.
+    tap(QStringLiteral("2"));
+    tap(QStringLiteral("1111"));
+    EXPECT_DOUBLE_EQ(order.PLStol[0].Kol, 2);
 }
 
 TEST(StaffPageTest, AddEditDeleteWithTheirChecks)
