@@ -230,12 +230,14 @@ TEST(MainWindowKeys, TypedModifierGoesToSelectedLines)
 TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
 {
     Window f([](Settings& s) {
-        // Six buttons: touch menu, time sheet, tables, delivery, discount card, pay. "Отправить
-        // Заказ" stays hidden: in file mode orders are always added automatically.
+        // Four buttons: tables, bill, kitchen tickets, pay. "Отправить Заказ" stays hidden: in file
+        // mode orders are always added automatically; so do the buttons not built yet.
         s.setFlag(S::Check_TabelVrem, true);
         s.setFlag(S::CheckBox_IspDostavka, true);
         s.setFlag(S::CheckBox_IspSensor, true);
         s.setFlag(S::CheckBox_AvtoDobav, false);
+        s.setText(S::Button_PrinterOb, QStringLiteral("PDF"));
+        s.setText(S::Button_PrinterK, QStringLiteral("PDF"));
     });
     f.w->OpenMode(WorkModeId::Waiter);
     WaiterPage* p = f.w->waiterPage();
@@ -252,9 +254,9 @@ TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
         if (!b->isVisibleTo(p->buttonRow()))
             continue;
         ++shown;
-        EXPECT_EQ(b->width(), rowWidth / 6) << RowButtonName(static_cast<RowButton>(i));
+        EXPECT_EQ(b->width(), rowWidth / 4) << RowButtonName(static_cast<RowButton>(i));
     }
-    EXPECT_EQ(shown, 6);
+    EXPECT_EQ(shown, 4);
     EXPECT_FALSE(p->button(RowButton::DobZak)->isVisibleTo(p->buttonRow()));
 
     // Hiding the pay button gives its share to the others.
@@ -265,7 +267,7 @@ TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
     QCoreApplication::processEvents();
     p->LayoutButtonRow();
     EXPECT_FALSE(p->button(RowButton::Oplat)->isVisibleTo(p->buttonRow()));
-    EXPECT_EQ(p->button(RowButton::Stoli)->width(), p->buttonRow()->width() / 5);
+    EXPECT_EQ(p->button(RowButton::Stoli)->width(), p->buttonRow()->width() / 3);
 }
 
 TEST(MainWindowLayout, ClockAndToolbarItemsFitSmallWindows)

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -191,6 +192,20 @@ TEST(OrderHeader, ChoosingAWaiterGivesHimTheOrderAndACashierMayNotEdit)
     // The cashier may pay, not edit: the menus are locked while she is the order's member.
     Header::pick(h.staff(), QStringLiteral("Галина"));
     EXPECT_FALSE(h.page()->dishList()->isEnabled());
+    // Neither the discount (Ctrl+S) nor a new bill slot (Ctrl+Insert) opens anything.
+    QApplication::setActiveWindow(h.f.w.get());
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            opened = true;
+            d->close();
+        }
+    });
+    QTest::keyClick(h.f.w.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(h.f.w.get(), Qt::Key_Insert, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(o.Skidka, 0);
     h.f.ws().frontOffice.menusEnabled = true;  // even a tap that reaches the list adds nothing
     h.page()->dishList()->setEnabled(true);
     h.tapDish();

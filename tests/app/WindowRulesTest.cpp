@@ -62,6 +62,14 @@ TEST(WindowRules, ButtonRowVisibility)
     EXPECT_FALSE(visible(RowButton::DobZak));
     s.setFlag(S::CheckBox_AvtoDobav, false);
     EXPECT_TRUE(visible(RowButton::DobZak));
+
+    // Buttons whose work is not built yet stay hidden even when their settings are on.
+    s.setFlag(S::CheckBox_IspSensor, true);
+    s.setFlag(S::Check_TabelVrem, true);
+    s.setFlag(S::CheckBox_IspDostavka, true);
+    s.setFlag(S::CheckBox_IspDK, true);
+    for (RowButton b : {RowButton::SensorPM, RowButton::TabelVrem, RowButton::Dostavka, RowButton::DK})
+        EXPECT_FALSE(visible(b)) << RowButtonName(b);
 }
 
 TEST(WindowRules, SplitterLimits)

@@ -216,7 +216,7 @@ void MainWindow::buildUi()
     connect(waiter_, &WaiterPage::tableClicked, this, [this](int number) {
         const int index = TableIndexOfNumber(number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
         if (index >= 0)
-            SelectTable(index);
+            ChooseTable(index);
     });
     connect(waiter_->typeList(), &QListWidget::currentRowChanged, this, [this](int row) {
         FillWaiterDishList(waiter_->dishList(), ws_->refs.AListTip, row, ws_->settings);
@@ -478,6 +478,26 @@ QString MainWindow::statusText(int panel) const
     return statusPanels_.at(panel)->text();
 }
 
+void MainWindow::ChooseTable(int table)
+{
+    if (table < 0 || table >= static_cast<int>(ws_->hall.size()))
+        return;
+    if (!tableOpen(table)) {
+        // Logged out: the tap asks who is there instead of doing nothing.
+        if (FrontOfficeNeedsLogIn(ws_->settings, ws_->refs.AListOB) && !ws_->staffSession.loggedIn())
+            AccessButton();
+        return;
+    }
+    // The table being left reaches the database first, where the settings save automatically.
+    if (table != ws_->CurrentTable) {
+        syncTimer_.stop();
+        Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
+        if (!shutdownDone_ && SyncAllowed(ws_->serverMode(), ws_->WorkMode, ws_->settings))
+            syncTimer_.start();
+    }
+    SelectTable(table);
+}
+
 void MainWindow::SelectTable(int table)
 {
     if (table < 0 || table >= static_cast<int>(ws_->hall.size()) || !tableOpen(table))
@@ -543,19 +563,20 @@ void MainWindow::ApplySettingsToWindow()
     ws_->prompter().setTouchInput(s.flag(S::CheckBox_IspSensor));
     // 1. receipt languages.
     waiter_->languagePicker()->setVisible(s.flag(S::Panel_IspMultiYzik) && !ws_->refs.AListMYzik.empty());
-    // 2. table grid.
-    waiter_->tableGridPanel()->setVisible(s.flag(S::Check_PokStoliBO));
+    // 2. table grid: shown unless the scheme alone is chosen, so both off still shows the tables.
+    waiter_->tableGridPanel()->setVisible(!s.flag(S::Check_PokStoli) || s.flag(S::Check_PokStoliBO));
     BuildTableControls();
     waiter_->SetTableGridHeight(static_cast<int>(s.integer(S::Value_HeightPanel_StolBO)));
     // 3. order list context menu.
     const bool server = ws_->serverMode();
     const std::pair<const char*, bool> menu[] = {
         {"ObsluzhM", s.flag(S::CheckBox_NadbObsluz) && s.flag(S::CheckBox_IzmNadbObsluz)},
-        {"OtprSoobKyh", server && s.flag(S::CheckBox_SoobKyh)},
-        {"OtprSoobBuhg", server && s.flag(S::CheckBox_SoobBuhg)},
+        // Messages and reservations have no work behind them yet: their items stay hidden.
+        {"OtprSoobKyh", false},
+        {"OtprSoobBuhg", false},
         {"VvodStrihRuch", s.flag(S::CheckBox_IspStrih)},
         {"Dobav_Otdel", !s.flag(S::CheckBox_ZaprDobOtdel)},
-        {"Bron_Stol", s.flag(S::CheckBox_IspBronStol)},
+        {"Bron_Stol", false},
     };
     for (const auto& [name, on] : menu)
         if (QAction* a = action(QString::fromLatin1(name)))

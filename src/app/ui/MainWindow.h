@@ -87,6 +87,9 @@ public:
     bool fullScreenOn() const { return fullScreen_; }
     // Table of the hall becomes the current order.
     void SelectTable(int table) override;
+    // A tap on a table (grid, scheme or typed number): the table left is saved first where the
+    // settings save automatically; while logged out the tap opens the log-in.
+    void ChooseTable(int table);
     // Hall map (MainWindowHall.cpp): repaint every used table, or one, from the hall.
     void PaintTables();
     void PaintTable(int table);

@@ -3,6 +3,7 @@
 #include "app/WindowRules.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WaiterPage.h"
+#include "hall/ui/TableButtons.h"
 #include "i18n/TextIds.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -104,6 +106,14 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* e)
                 return true;
             }
         }
+        // A closed table's button takes no click; logged out, the tap still asks who is there.
+        if (auto* b = qobject_cast<TableButton*>(obj); b && !b->isEnabled() && b->window() == this
+            && waiterScreenActive() && FrontOfficeNeedsLogIn(ws_->settings, ws_->refs.AListOB)
+            && !ws_->staffSession.loggedIn()) {
+            // After the event: the log-in rebuilds the buttons.
+            QTimer::singleShot(0, this, [this, table = b->table()] { ChooseTable(table); });
+            return true;
+        }
     }
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && ws_->WorkMode == WorkModeId::Waiter
         && currentPage() == Page::Waiter) {
@@ -163,7 +173,7 @@ void MainWindow::finishTypedEntry()
     if (t.kind == TypedKind::Table) {
         const int index = TableIndexOfNumber(t.number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
         if (index >= 0)
-            SelectTable(index);
+            ChooseTable(index);
     } else if (t.kind == TypedKind::Modifier) {
         assignModifier(t.number);
     }

@@ -185,12 +185,17 @@ void MainWindow::buildOrderScreen()
     }, Qt::WindowShortcut);
     addOrderAction("PoiskBlZakT", kTextSearch, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchMenu(); },
                    Qt::WindowShortcut);
+    // The discount and the service charge change the order: not while its editing is locked.
     addOrderAction("SkidkM", kTextDiscount, QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (auto ctx = orderContext(); EditingRefused(ctx))
+            return;
         OrderCommandContext cmd{ws_->currentOrder(), ws_->settings, ws_->clock(), ws_->log(), *orders_};
         if (SkidkM(cmd) == CommandOutcome::Applied)
             ws_->HallDirty = true;
     }, Qt::WindowShortcut);
     addOrderAction("ObsluzhM", kTextServiceCharge, QKeySequence(), [this] {
+        if (auto ctx = orderContext(); EditingRefused(ctx))
+            return;
         OrderCommandContext cmd{ws_->currentOrder(), ws_->settings, ws_->clock(), ws_->log(), *orders_};
         if (ObsluzhM(cmd) == CommandOutcome::Applied)
             ws_->HallDirty = true;
@@ -287,6 +292,11 @@ std::optional<int> MainWindow::ChooseDishItem(QListWidgetItem* item, bool askQua
 {
     if (!item || !waiterScreenActive())
         return std::nullopt;
+    // Logged out nothing may be ordered: the tap asks who is there.
+    if (FrontOfficeNeedsLogIn(ws_->settings, ws_->refs.AListOB) && !ws_->staffSession.loggedIn()) {
+        AccessButton();
+        return std::nullopt;
+    }
     const AListBl* dish = FindDish(ws_->refs, item->data(kDishIdRole).toInt());
     if (!dish)
         return std::nullopt;

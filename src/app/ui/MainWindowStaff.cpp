@@ -3,6 +3,7 @@
 #include "app/StaffDesk.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/ScreenOrderHost.h"
+#include "app/ui/AlertWindow.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/ui/TableButtons.h"
 #include "i18n/TextIds.h"
@@ -11,6 +12,8 @@
 #include "storage/StaffTable.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QComboBox>
@@ -105,8 +108,22 @@ void MainWindow::AutoLogOutTick()
 {
     // A waiter in the middle of a prompt or a dialog is not logged out under it.
     const bool modal = QApplication::activeModalWidget() != nullptr;
-    if (AutoLogOutDue(ws_->settings, ws_->staffSession, lastActivity_, ws_->clock().LocalNow(), modal))
+    const DateTime now = ws_->clock().LocalNow();
+    if (AutoLogOutDue(ws_->settings, ws_->staffSession, lastActivity_, now, modal)) {
+        const QString who = ws_->staffSession.member().Naim_OB.trimmed();
         AccessButton();
+        // Said where the next waiter looks, without a box to close.
+        if (!ws_->staffSession.loggedIn())
+            alert_->AddMessage(Tx(kTextLoggedOutAutomatically).arg(who));
+        return;
+    }
+    if (!ws_->staffSession.loggedIn() || !autoLogoutTimer_.isActive())
+        return;
+    // Next look when the quiet time since the last action is over (or in a second, under a dialog),
+    // so the log-out comes on time, not up to one interval late.
+    const int intervalMs = static_cast<int>(ws_->settings.integer(SettingId::SpinEdit_AutVihStolsI)) * 1000;
+    const int quietMs = static_cast<int>(std::lround((now - lastActivity_) / kSecond * 1000));
+    autoLogoutTimer_.start(modal ? 1000 : std::clamp(intervalMs - quietMs, 1000, intervalMs));
 }
 
 bool MainWindow::tableOpen(int table) const
@@ -149,7 +166,8 @@ void MainWindow::applyFrontOffice()
         ChooseSlot(ws_->CurrentSlot);
     } else {
         waiter_->orderList()->clear();
-        waiter_->tableCaption()->clear();
+        // Logged out, the heading of the order says what to do.
+        waiter_->tableCaption()->setText(Tx(kTextLogInFirst));
         waiter_->totalLabel()->clear();
         showPickers();
         PaintTables();
