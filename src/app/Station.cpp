@@ -438,6 +438,11 @@ QByteArray Station::run(const QString& rawLine)
         if (ws.WorkMode != WorkModeId::Waiter)
             Refuse(QStringLiteral("not in waiter mode"));
     };
+    // Which order is current after a command that can change it, numbered as on the screen.
+    auto current = [&] {
+        answer[QStringLiteral("table")] = ws.CurrentTable + 1;
+        answer[QStringLiteral("slot")] = ws.CurrentSlot + 1;
+    };
     // Why the rule declined, from what its prompts saw.
     auto declined = [&](const QString& otherwise) {
         if (prompter_->passwordRefused_)
@@ -475,13 +480,21 @@ QByteArray Station::run(const QString& rawLine)
             Refuse(QStringLiteral("table %1 out of range (1 to %2)").arg(number).arg(tableCount));
         if (slot < 1 || slot > kSlotCount)
             Refuse(QStringLiteral("slot %1 out of range (1 to %2)").arg(slot).arg(kSlotCount));
-        // Choosing a table writes what is due first, as the screen does.
-        Guarded("SaveOrdersIfNeeded", [&] { steps_->SaveOrdersIfNeeded(ws); });
+        // Under personal log-in only the tables the screen would open for the member logged in.
+        if (FrontOfficeNeedsLogIn(ws.settings, ws.refs.AListOB)) {
+            if (!ws.staffSession.loggedIn())
+                Refuse(QStringLiteral("log in first"));
+            const auto& open = ws.frontOffice.tableEnabled;
+            if (static_cast<std::size_t>(table) >= open.size() || !open[static_cast<std::size_t>(table)])
+                Refuse(QStringLiteral("table %1 is not open for the staff member logged in").arg(number));
+        }
+        // Choosing another table writes what is due first, as the screen does.
+        if (table != ws.CurrentTable)
+            Guarded("SaveOrdersIfNeeded", [&] { steps_->SaveOrdersIfNeeded(ws); });
         ws.CurrentTable = table;
         ws.CurrentSlot = slot - 1;
         ws.hall[static_cast<std::size_t>(table)].PozZak = static_cast<std::uint8_t>(slot - 1);
-        answer[QStringLiteral("table")] = number;
-        answer[QStringLiteral("slot")] = slot;
+        current();
     } else if (cmd == QLatin1String("add")) {
         need(1, 2);
         orderCommand();
@@ -525,6 +538,7 @@ QByteArray Station::run(const QString& rawLine)
             Refuse(QStringLiteral("quantity is not a number"));
         OrderEditContext ctx = host_->context();
         outcome(CorrectQuantity(ctx, row, typed));
+        current();
     } else if (cmd == QLatin1String("del")) {
         need(1, 100000);
         orderCommand();
@@ -537,6 +551,8 @@ QByteArray Station::run(const QString& rawLine)
         if (o == EditOutcome::Unchanged)
             declined(QStringLiteral("the line was kept"));
         outcome(o);
+        // The order's last line gone, the table's next order (or its first slot) is current.
+        current();
     } else if (cmd == QLatin1String("note")) {
         need(2, 100000);
         orderCommand();
@@ -572,6 +588,7 @@ QByteArray Station::run(const QString& rawLine)
         if (r != StaffLogInOutcome::LoggedIn)
             Refuse(QString::fromLatin1(LogInError(r)));
         answer[QStringLiteral("staff")] = ws.staffSession.member().ID;
+        current();
     } else if (cmd == QLatin1String("logout")) {
         need(0, 0);
         orderCommand();
@@ -737,6 +754,7 @@ QByteArray Station::run(const QString& rawLine)
             answer[QStringLiteral("cash")] = Money(r.cash);
             answer[QStringLiteral("card")] = Money(r.card);
             answer[QStringLiteral("change")] = Money(r.change);
+            current();
             break;
         case PayOutcome::Refused:
             Refuse(QStringLiteral("refused"));
