@@ -29,6 +29,9 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QTest>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -431,6 +434,53 @@ TEST(MainWindowSettings, ControlsFollowTheCatalogue)
     EXPECT_FALSE(f.page().control(S::Edit_FotoPriv)->isEnabled());
     f.control<QCheckBox>(S::CheckBox_PokPriv)->setChecked(true);
     EXPECT_TRUE(f.page().control(S::Edit_FotoPriv)->isEnabled());
+}
+
+// Scrolling the settings page with the wheel over a box leaves its value alone; only a box the
+// user tapped into takes the wheel. Units read once, after their box ("через [30] секунд"), and
+// the dish click choice has its own caption with "одинарному" chosen on a fresh install.
+TEST(MainWindowSettings, TheWheelScrollsThePageNotTheValuesAndUnitsReadOnce)
+{
+    Window f;
+    f.w->resize(1024, 768);
+    f.w->show();
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    f.page().tabs()->setCurrentIndex(2);
+    QApplication::setActiveWindow(f.w.get());
+    auto* tables = f.control<QSpinBox>(S::SpinEdit_KolStolik);
+    ASSERT_TRUE(tables->isVisible());
+    auto wheel = [](QWidget* w) {
+        QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120 * 5), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    wheel(tables);
+    EXPECT_EQ(tables->value(), 25) << "the wheel passed over the table count";
+    QTest::mouseClick(tables, Qt::LeftButton, {}, QPoint(5, tables->height() / 2));
+    ASSERT_TRUE(tables->hasFocus());
+    wheel(tables);
+    EXPECT_LT(tables->value(), 25) << "a box with the focus takes the wheel";
+
+    // "Автоматически выходить через [30] секунд": the unit once, after the box.
+    QWidget* row = f.control<QSpinBox>(S::SpinEdit_AutVihStolsI)->parentWidget();
+    QStringList texts;
+    for (int i = 0; i < row->layout()->count(); ++i)
+        if (QWidget* w = row->layout()->itemAt(i)->widget(); w && !w->isHidden()) {
+            if (auto* c = qobject_cast<QCheckBox*>(w))
+                texts << c->text();
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                texts << l->text();
+            else if (qobject_cast<QSpinBox*>(w))
+                texts << QStringLiteral("[]");
+        }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Автоматически выходить через"), QStringLiteral("[]"),
+                                  QStringLiteral("секунд")}));
+    QButtonGroup* clicks = f.page().radioGroup(S::RadioBox_KolKlik);
+    ASSERT_TRUE(clicks->checkedButton());
+    EXPECT_EQ(clicks->checkedButton()->text(), QStringLiteral("одинарному"));
+    auto* box = qobject_cast<QGroupBox*>(clicks->checkedButton()->parentWidget());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title(), QStringLiteral("Выбор блюда производить по клику:"));
 }
 
 namespace {

@@ -151,9 +151,12 @@ TEST(OrderScreen, QuickKeyAddsTheBoundDishAndTheSeparateTotalShowsIt)
 TEST(OrderScreen, QuantityOnTheTouchKeypad)
 {
     OrderScreen o([](Settings& s) { s.setFlag(S::CheckBox_IspSensor, true); });
+    int beeps = 0;
+    o.f.prompter.setBeeper([&beeps] { ++beeps; });
     o.tap(o.dishItem(0));
     ASSERT_EQ(o.order().PLStol.size(), 1u);
     o.selectRow(0);
+    beeps = 0;
     o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) {
         EXPECT_EQ(k->fieldText(), QStringLiteral("1"));
         QTest::mouseClick(k->button(KeypadKey::Plus), Qt::LeftButton);
@@ -163,12 +166,25 @@ TEST(OrderScreen, QuantityOnTheTouchKeypad)
     o.f.w->action(QStringLiteral("Vvod_Kol"))->trigger();
     EXPECT_EQ(o.order().PLStol[0].Kol, 4);
     EXPECT_EQ(o.rowTexts(0, 2), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(beeps, 3) << "each key of the keypad sounds";
+
+    // With sounds off the keys are silent.
+    o.f.ws().prompter().setSoundEnabled(false);
+    beeps = 0;
+    o.selectRow(0);
+    o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) {
+        QTest::mouseClick(k->button(KeypadKey::Digit5), Qt::LeftButton);
+        QTest::mouseClick(k->button(KeypadKey::Ok), Qt::LeftButton);
+    });
+    o.f.w->action(QStringLiteral("Vvod_Kol"))->trigger();
+    EXPECT_EQ(o.order().PLStol[0].Kol, 5);
+    EXPECT_EQ(beeps, 0);
 
     // Cancelled keypad: nothing changes.
     o.selectRow(0);
     o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) { QTest::mouseClick(k->cancelButton(), Qt::LeftButton); });
     o.f.w->CorrectQuantityOfRow(0);
-    EXPECT_EQ(o.order().PLStol[0].Kol, 4);
+    EXPECT_EQ(o.order().PLStol[0].Kol, 5);
 }
 
 TEST(OrderScreen, DeleteAsksTheReasonAndKeepsTheRecord)

@@ -111,6 +111,9 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
     connect(&syncTimer_, &QTimer::timeout, this, &MainWindow::SyncTick);
     connect(&barcodeTimer_, &QTimer::timeout, this, &MainWindow::BarcodeTick);
 
+    // The click sound of keys and buttons is the system's beep (unless the caller has its own).
+    if (!ws_->prompter().hasBeeper())
+        ws_->prompter().setBeeper([] { QApplication::beep(); });
     buildUi();
     steps_->AttachWindow(windowLink());
     qApp->installEventFilter(this);

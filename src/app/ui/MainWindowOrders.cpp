@@ -263,6 +263,7 @@ void MainWindow::payOrder()
                               const std::optional<PaymentChoice>& previous) -> std::optional<PaymentChoice> {
             PaymentDialogSetup setup = PaymentDialogSetup::FromSettings(ws_->settings, draft.amountToPay);
             setup.lastMethod = lastPaymentMethod_;
+            setup.keyBeep = [this] { ws_->prompter().Beep(); };
             if (previous)
                 setup.previous = PaymentDialogResult{previous->tender, previous->fiscal, previous->contact};
             auto allowIgnoreFiscal = [this] {
