@@ -267,6 +267,7 @@ private:
     OrderListView orderView_;  // what the menu panel and dialogs use of the workstation
     MenuPanel* menuPanel_ = nullptr;
     void refreshWaiterMenu();
+    bool waiterMenuRefreshDue_ = false;  // a refresh of the waiter's menu lists waits for the event loop
     // "Дизайнер …" beside a template setting: the template editor on that file.
     void OpenTemplateDesigner(SettingId id, const QString& fileName, const QString& builtIn);
     ReportLinksView* reportLinks_ = nullptr;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace tavlo {
@@ -55,7 +56,17 @@ void MainWindow::buildOrderScreen()
         if (table == ws_->CurrentTable)
             showTableSlots();
     };
-    screen.menuChanged = [this] { refreshWaiterMenu(); };
+    // The dish list may be the one emitting the tap being handled: its rebuild waits for the
+    // event loop, once however many changes come.
+    screen.menuChanged = [this] {
+        if (!waiterMenuRefreshDue_) {
+            waiterMenuRefreshDue_ = true;
+            QTimer::singleShot(0, this, [this] {
+                waiterMenuRefreshDue_ = false;
+                refreshWaiterMenu();
+            });
+        }
+    };
     orders_ = std::make_unique<ScreenOrderHost>(*ws_, *steps_, screen);
     // "Отправить Заказ": the unsaved orders go to the database now, whatever the timer settings.
     connect(waiter_->button(RowButton::DobZak), &QPushButton::clicked, this, [this] {
@@ -93,8 +104,9 @@ void MainWindow::buildOrderScreen()
     });
     // Enter (ActionEnter) at the barcode field processes what the scanner typed.
     connect(waiter_->barcodeEdit(), &QLineEdit::returnPressed, this, [this] { ProcessBarcodeField(); });
+    // The correction rebuilds the order list: after the double-click has left it.
     connect(waiter_->orderList(), &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
-        CorrectQuantityOfRow(waiter_->orderList()->indexOfTopLevelItem(item));
+        QTimer::singleShot(0, this, [this, row = waiter_->orderList()->indexOfTopLevelItem(item)] { CorrectQuantityOfRow(row); });
     });
 
     // The dish list's menu: add, add with a quantity, and the quick keys F1..F12.
