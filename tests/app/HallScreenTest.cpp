@@ -1,6 +1,6 @@
 // The hall on the real window: the table's note typed in "Примечание для столика" (Ctrl+P) and
 // kept through SIGTERM and a restart; the grid shown unless the scheme alone is chosen; the table
-// left saved before another is shown; "Добавить чек" refused while editing is locked.
+// left saved before another is shown.
 
 #include "WindowFixture.h"
 
@@ -104,40 +104,6 @@ TEST(HallScreen, TheTableLeftIsSavedBeforeAnotherIsShown)
     QTest::mouseClick(grid->button(5), Qt::LeftButton);
     EXPECT_EQ(f.steps->trace, std::vector<QString>{QStringLiteral("save-orders")});
     EXPECT_EQ(f.ws().CurrentTable, 5);
-}
-
-// Personal log-in, logged out: Ctrl+Insert ("Добавить чек") opens no slot and asks nothing.
-TEST(HallScreen, AddBillIsRefusedWhileEditingIsLocked)
-{
-    Window f(
-        [](Settings& s) {
-            s.setFlag(S::Panel_IspDanBO, true);
-            s.setFlag(S::CheckBox_IspCvOfPar, true);
-            s.setFlag(S::CheckBox_ParolZakaz, true);
-            s.setText(S::Password_ParolZakaz, QStringLiteral("1"));
-        },
-        [](Workstation& ws) {
-            AListOB anna;
-            anna.ID = 7;
-            anna.Naim_OB = QStringLiteral("Анна");
-            anna.Otvets = 2;
-            anna.Parol = QStringLiteral("2468");
-            ws.refs.AListOB = {anna};
-        });
-    f.w->resize(1024, 768);
-    f.w->show();
-    f.w->OpenMode(WorkModeId::Waiter);
-    QApplication::setActiveWindow(f.w.get());
-    AListStolK& t = f.ws().hall[0];
-    AListStolB soup;
-    soup.Naim = QStringLiteral("Борщ");
-    soup.Kol = 1;
-    t.PLStol[0].PLStol = {soup};
-    f.prompter.clear();
-    QTest::keyClick(f.w.get(), Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_TRUE(f.prompter.asked().empty());
-    EXPECT_EQ(f.ws().CurrentSlot, 0);
-    EXPECT_EQ(t.PozZak, 0);
 }
 
 }  // namespace

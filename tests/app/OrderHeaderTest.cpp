@@ -86,13 +86,13 @@ struct Header {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
     // Opens the picker's list and taps the entry. (The list opened by a tap ignores a second tap
-    // within the double-click time, so the test opens it with its key.)
+    // within the double-click time, and F4 is a quick key here, so the test opens it as the tap
+    // does, through showPopup.)
     static void pick(QComboBox* box, const QString& text)
     {
         const int row = box->findText(text, Qt::MatchContains);
         ASSERT_GE(row, 0) << text.toStdString();
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_F4);
+        box->showPopup();
         QAbstractItemView* view = box->view();
         ASSERT_TRUE(view->isVisible());
         const QRect r = view->visualRect(view->model()->index(row, 0));
@@ -144,6 +144,7 @@ TEST(OrderHeader, EachTableKeepsItsWaiterAndGuestsThroughTicketsBillAndPayment)
         h.click(RowButton::ZakKuh);
         h.click(RowButton::Chek);
         const AListStol& o = h.order(c.table);
+        ASSERT_EQ(o.PLStol.size(), 1u);
         EXPECT_DOUBLE_EQ(o.PLStol[0].BilPet, 1);
         EXPECT_TRUE(o.BPChek);
         EXPECT_EQ(o.Naim_OB, QString::fromUtf8(c.staff));
@@ -174,6 +175,7 @@ TEST(OrderHeader, ChoosingAWaiterGivesHimTheOrderAndACashierMayNotEdit)
     h.tapTable(2);
     h.tapDish();
     AListStol& o = h.order(2);
+    ASSERT_EQ(o.PLStol.size(), 1u);
     o.ZapBD = true;
     const DateTime before = o.DAT_IZM;
     h.f.clock.setFixed(h.f.clock.LocalNow() + 1.0 / 1440);
@@ -206,6 +208,8 @@ TEST(OrderHeader, ChoosingAWaiterGivesHimTheOrderAndACashierMayNotEdit)
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_EQ(o.Skidka, 0);
+    EXPECT_EQ(h.f.ws().CurrentSlot, 0) << "no bill slot was added";
+    EXPECT_EQ(h.f.ws().hall[2].PozZak, 0);
     h.f.ws().frontOffice.menusEnabled = true;  // even a tap that reaches the list adds nothing
     h.page()->dishList()->setEnabled(true);
     h.tapDish();

@@ -299,6 +299,7 @@ TEST(OrderScreen, TheSelectedLineIsReadableInEveryStyle)
         });
         o.tap(o.dishItem(0));
         o.tap(o.dishItem(1));
+        ASSERT_EQ(o.order().PLStol.size(), 2u);
         o.order().PLStol[1].Prim = PrimTakeAway;
         o.f.w->SelectTable(2);
         QTreeWidget* list = o.page()->orderList();

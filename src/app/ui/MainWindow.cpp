@@ -609,9 +609,11 @@ void MainWindow::ApplySettingsToWindow()
     // sheet drops the style's selection colours, so the selected row names them itself.
     const QString selected = QStringLiteral(
         "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
+    // A finger needs taller rows than a mouse.
+    const QString padding = s.flag(S::CheckBox_IspSensor) ? QStringLiteral("padding: 12px 2px;") : QStringLiteral("padding: 6px 2px;");
     waiter_->orderList()->setStyleSheet(
-        (s.flag(S::CheckBox_IspGridLine) ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; padding: 6px 2px; }")
-                                         : QStringLiteral("QTreeView::item { padding: 6px 2px; }"))
+        (s.flag(S::CheckBox_IspGridLine) ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; %1 }").arg(padding)
+                                         : QStringLiteral("QTreeView::item { %1 }").arg(padding))
         + selected);
     for (QWidget* list : {static_cast<QWidget*>(waiter_->typeList()), static_cast<QWidget*>(waiter_->dishList())})
         list->setStyleSheet(QStringLiteral("QListView::item { padding: 8px 4px; }"));
