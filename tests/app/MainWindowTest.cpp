@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "support/Screenshots.h"
 #include "app/WorkstationSteps.h"
 #include "app/ui/AlertWindow.h"
 #include "app/ui/MainWindow.h"
@@ -30,6 +31,7 @@
 #include <QTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QTest>
 #include <QWheelEvent>
 #include <QToolBar>
@@ -475,6 +477,13 @@ TEST(MainWindowSettings, TheWheelScrollsThePageNotTheValuesAndUnitsReadOnce)
         }
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Автоматически выходить через"), QStringLiteral("[]"),
                                   QStringLiteral("секунд")}));
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        f.w->resize(size);
+        QApplication::processEvents();
+        f.page().scrollArea(2)->ensureWidgetVisible(row);
+        QApplication::processEvents();
+        SaveScreenshot(f.w.get(), QStringLiteral("settings-auto-log-out-%1x%2").arg(size.width()).arg(size.height()));
+    }
     QButtonGroup* clicks = f.page().radioGroup(S::RadioBox_KolKlik);
     ASSERT_TRUE(clicks->checkedButton());
     EXPECT_EQ(clicks->checkedButton()->text(), QStringLiteral("одинарному"));
