@@ -11,6 +11,8 @@
 #include "storage/DatabaseSchema.h"
 #include "storage/FirebirdQuery.h"
 #include "storage/OrderTables.h"
+#include "storage/StaffTable.h"
+#include "staff/StaffSession.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -219,6 +221,34 @@ TEST_F(OrderSync, ATableNoteTravelsWithTheTablesOrders)
     a->Pass();
     EXPECT_TRUE(a->hall[6].Prim.isEmpty());
     ExpectInvariants();
+}
+
+// The waiter chosen in the staff picker for an order, and its guest count, reach the other
+// workstation with the next pass.
+TEST_F(OrderSync, TheStaffMemberAndGuestsChosenForAnOrderReachTheOtherWorkstation)
+{
+    for (Side* side : {a.get(), b.get()}) {
+        side->settings.setFlag(S::Panel_IspDanBO, true);
+        side->settings.setFlag(S::CheckBox_Klient, true);
+    }
+    AListOB anna;
+    anna.Naim_OB = QStringLiteral("Анна");
+    anna.Otvets = 2;
+    anna.ID = InsertStaffRow(db(), a->clock, kEstablishment, anna, 1, {});
+    a->refs.AListOB = b->refs.AListOB = {anna};
+    a->Add(8, 0, 101, 1);
+    AssignSlotStaff(a->order(8, 0), anna, a->clock.SharedNow());
+    a->Pass();
+    b->Pass();
+    EXPECT_EQ(b->order(8, 0).ID_OB, anna.ID);
+    EXPECT_EQ(b->order(8, 0).Naim_OB, QStringLiteral("Анна"));
+
+    // A later choice of guests is stamped like any change and follows too.
+    a->order(8, 0).Klient = 4;
+    StampOrderChange(a->order(8, 0), a->settings, a->clock.SharedNow());
+    EXPECT_EQ(a->Pass().saved, 1);
+    b->Pass();
+    EXPECT_EQ(b->order(8, 0).Klient, 4);
 }
 
 // A database from before orders carried their table's note gets the column at connection; its
