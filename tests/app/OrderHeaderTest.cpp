@@ -6,6 +6,7 @@
 
 #include "WindowFixture.h"
 
+#include "app/KitchenDesk.h"
 #include "app/ui/StaffPage.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/ui/TableButtons.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -251,6 +253,55 @@ TEST(OrderHeader, StaffAddedLocallyAreEachCreditedWithTheirOrders)
         EXPECT_EQ(h.order(t).ID_OB, h.f.ws().refs.AListOB[static_cast<std::size_t>(t)].ID);
         EXPECT_EQ(h.shownStaff(), QString::fromUtf8(names[t]));
     }
+}
+
+// What the pickers show for an order, and so what its paper takes, in order of precedence: the
+// choice made for this very order, the table's bound member, the order's own member (by id, else
+// by name), the member logged in; the guest count is the order's own.
+TEST(OrderHeader, WhatThePickersShowForAnOrder)
+{
+    QTemporaryDir home;
+    ScriptedPrompter prompter;
+    Clock clock;
+    Workstation ws(home.path() + QLatin1Char('/'), prompter, clock);
+    ws.settings.setFlag(S::Panel_IspDanBO, true);
+    ws.refs.AListOB = {Member(1, "Анна", 2), Member(2, "Борис", 2), Member(3, "Вера", 2)};
+    AListStolK& t = ws.hall[4];
+    AListStol& order = t.PLStol[1];
+    order.Klient = 3;
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        PickerChoice choice;
+        int staff;
+    };
+    const Case cases[] = {
+        {"nobody", [] {}, {}, -1},
+        {"the order's member by id", [&] { order.ID_OB = 2; }, {}, 1},
+        {"by name when the id is unknown", [&] { order.ID_OB = 77; order.Naim_OB = QStringLiteral(" Вера "); }, {}, 2},
+        {"the choice for another order is not this one's", [] {}, {4, 0, 0}, 2},
+        {"the choice for this order", [] {}, {4, 1, 0}, 0},
+        {"the table's bound member with table assignment", [&] {
+             ws.settings.setFlag(S::Panel_IspDopStol, true);
+             ws.settings.setFlag(S::CheckBox_ZapOBStol, true);
+             t.Naim_OB = QStringLiteral("Анна");
+         }, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        const OrderPickers p = PickersOfSlot(ws, 4, 1, c.choice);
+        EXPECT_EQ(p.staff, c.staff);
+        EXPECT_EQ(p.guests, 2);
+    }
+    // Under personal log-in an order without a member shows the one logged in.
+    ws.settings.setFlag(S::CheckBox_IspCvOfPar, true);
+    ws.settings.setFlag(S::Panel_IspDopStol, false);
+    ws.staffSession.Open(ws.refs.AListOB[1], LoginKind::Personal, QStringLiteral("1"), 0);
+    EXPECT_EQ(PickersOfSlot(ws, 4, 5).staff, 1);
+    // A guest count beyond the picker's entries shows none.
+    t.PLStol[5].Klient = 50;
+    EXPECT_EQ(PickersOfSlot(ws, 4, 5).guests, -1);
 }
 
 }  // namespace
