@@ -31,7 +31,9 @@ CREATE TABLE IZMEN (
 );
 
 /* Orders: one row per occupied order slot of a table. COMP is the workstation that created the
-   order, COMP_OPL the one that took its payment (NULL on rows paid before it was recorded) */
+   order, COMP_OPL the one that took its payment (NULL on rows paid before it was recorded).
+   PRIMSTOL: the table's note as the workstation that saved the order last had it (an allergy on
+   every workstation) */
 CREATE TABLE STOL (
     ID        INTEGER NOT NULL PRIMARY KEY,
     ID_ZAV    INTEGER,
@@ -57,7 +59,8 @@ CREATE TABLE STOL (
     DAT_OPL   DOUBLE PRECISION,
     UDAL_DT   DOUBLE PRECISION,
     ID_DOLZN  INTEGER,
-    COMP_OPL  INTEGER
+    COMP_OPL  INTEGER,
+    PRIMSTOL  VARCHAR(300)
 );
 
 /* Lines of open orders */

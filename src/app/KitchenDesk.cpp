@@ -55,14 +55,48 @@ DispatchResult DispatchSlot(Workstation& ws, int table, int slot, OrderPickers p
     return r;
 }
 
-OrderPickers PickersOfSlot(const Workstation& ws, const AListStol& slot)
+namespace {
+
+int StaffIndex(const std::vector<AListOB>& staff, std::int32_t id, const QString& name)
 {
-    OrderPickers p;
-    const auto& staff = ws.refs.AListOB;
+    const QString trimmed = name.trimmed();
     for (int i = 0; i < static_cast<int>(staff.size()); ++i)
-        if (slot.ID_OB != 0 && staff[i].ID == slot.ID_OB)
-            p.staff = i;
-    p.guests = slot.Klient > 0 ? slot.Klient - 1 : -1;
+        if (id != 0 && staff[static_cast<std::size_t>(i)].ID == id)
+            return i;
+    if (trimmed.isEmpty())
+        return -1;
+    for (int i = 0; i < static_cast<int>(staff.size()); ++i)
+        if (staff[static_cast<std::size_t>(i)].Naim_OB.trimmed() == trimmed)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+OrderPickers PickersOfSlot(const Workstation& ws, int table, int slotIndex, const PickerChoice& choice)
+{
+    using S = SettingId;
+    OrderPickers p;
+    if (table < 0 || table >= kTableCount || slotIndex < 0 || slotIndex >= kSlotCount)
+        return p;
+    const Settings& s = ws.settings;
+    const AListStolK& t = ws.hall[static_cast<std::size_t>(table)];
+    const AListStol& slot = t.PLStol[static_cast<std::size_t>(slotIndex)];
+    const auto& staff = ws.refs.AListOB;
+    if (s.flag(S::Panel_IspDanBO)) {
+        const bool assigned = s.flag(S::Panel_IspDopStol) && s.flag(S::CheckBox_ZapOBStol);
+        if (choice.table == table && choice.slot == slotIndex && choice.staff >= 0
+            && choice.staff < static_cast<int>(staff.size()))
+            p.staff = choice.staff;
+        else if (const int bound = assigned ? StaffIndex(staff, t.ID_OB, t.Naim_OB) : -1; bound >= 0)
+            p.staff = bound;
+        else if (const int own = StaffIndex(staff, slot.ID_OB, slot.Naim_OB); own >= 0)
+            p.staff = own;
+        else if (PersonalLogInInForce(s) && ws.staffSession.loggedIn())
+            p.staff = StaffIndex(staff, ws.staffSession.member().ID, ws.staffSession.member().Naim_OB);
+    }
+    const int guests = static_cast<int>(s.integer(S::SpinEdit_Klient));
+    p.guests = slot.Klient >= 1 && slot.Klient <= guests ? slot.Klient - 1 : -1;
     return p;
 }
 

@@ -27,8 +27,19 @@ KitchenContext KitchenContextOf(Workstation& ws, OrderPickers pickers = {});
 DispatchResult DispatchSlot(Workstation& ws, int table, int slot, OrderPickers pickers = {},
                             std::function<void()> beep = {});
 
-// The pickers of a workstation without a screen: the slot's own staff member and guest count.
-OrderPickers PickersOfSlot(const Workstation& ws, const AListStol& slot);
+// The waiter's choice in the staff picker for one order (under personal log-in the picker's
+// choice is only taken by the order's dispatch, bill and payment).
+struct PickerChoice {
+    int table = -1;
+    int slot = -1;
+    int staff = -1;  // index into refs.AListOB
+};
+
+// What the order header's pickers show for slot `slot` of `table`, and so what its dispatch, bill
+// and payment take: the waiter's choice for this very order; else the table's bound member (table
+// assignment); else the order's own member (by id, else by name); else, under personal log-in, the
+// member logged in. The guest count is the order's own (none when outside the picker's range).
+OrderPickers PickersOfSlot(const Workstation& ws, int table, int slot, const PickerChoice& choice = {});
 
 // The kitchen display's roles (kitchen, bar, waiter, cashier) from the settings.
 void DecodeKitchenRoles(Workstation& ws);

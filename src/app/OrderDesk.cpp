@@ -52,7 +52,8 @@ OrderEditContext WorkstationOrderHost::context(int pickedStaff)
     if (ws_.staffSession.loggedIn())
         ctx.loggedInStaff = ws_.staffSession.member();
     // Personal log-in: nothing changes while logged out, nor for a cashier barred from editing.
-    ctx.editingLocked = FrontOfficeNeedsLogIn(ws_.settings, ws_.refs.AListOB) && ws_.frontOffice.editingLocked;
+    ctx.editingLocked = (FrontOfficeNeedsLogIn(ws_.settings, ws_.refs.AListOB) && ws_.frontOffice.editingLocked)
+        || ws_.frontOffice.cashierLock;
     return ctx;
 }
 

@@ -28,8 +28,7 @@ void WorkstationSessionHost::RefreshOrders()
 void WorkstationSessionHost::SendSlotToKitchen(int table, int slot)
 {
     // At log-out the slot's own staff member and guest count stand.
-    const AListStol& order = ws_.hall[table].PLStol[slot];
-    Guarded("SendSlotToKitchen", [&] { DispatchSlot(ws_, table, slot, PickersOfSlot(ws_, order)); });
+    Guarded("SendSlotToKitchen", [&] { DispatchSlot(ws_, table, slot, PickersOfSlot(ws_, table, slot)); });
 }
 
 void WorkstationSessionHost::WriteLog(int code, std::int32_t memberId, const QString& name)
@@ -51,8 +50,9 @@ StaffLogInOutcome StaffLogIn(Workstation& ws, StartupSteps& steps, const QString
         ws.passwordThrottle.Refused(now);
         ws.log().Write(kLogCodePasswordRefused, false, 0, Tx(kTextPasswordRefusedLog) + QStringLiteral(" - log-in"), QString());
     };
+    // A password typed during the wait is neither compared nor counted; the wait is told.
     if (ws.passwordThrottle.Waiting(now)) {
-        refused();
+        ws.prompter().ShowNotice(ws.passwordThrottle.WaitText(now), true);
         return StaffLogInOutcome::Waiting;
     }
     WorkstationSessionHost host(ws, steps);
@@ -96,6 +96,34 @@ void EnterFrontOffice(Workstation& ws, StartupSteps& steps)
         StaffLogOut(ws, steps, true);
     else
         ws.frontOffice = OpenState(TablesInUse(ws));
+}
+
+void ChooseOrderStaff(Workstation& ws, int table, int slot, int memberIndex)
+{
+    const Settings& s = ws.settings;
+    const auto& staff = ws.refs.AListOB;
+    if (!s.flag(SettingId::Panel_IspDanBO) || PersonalLogInInForce(s) || memberIndex < 0
+        || memberIndex >= static_cast<int>(staff.size()) || table < 0 || table >= TablesInUse(ws) || slot < 0
+        || slot >= kSlotCount)
+        return;
+    const AListOB& member = staff[static_cast<std::size_t>(memberIndex)];
+    AListStol& order = ws.hall[static_cast<std::size_t>(table)].PLStol[static_cast<std::size_t>(slot)];
+    const SlotStaffChange change = AssignSlotStaff(order, member, ws.SharedNow());
+    if (change.logCode != 0)
+        ws.log().Write(change.logCode, false, member.ID, member.Naim_OB.trimmed(),
+                       change.previous + QStringLiteral(" (") + QString::number(table + 1) + QLatin1Char('.')
+                           + QString::number(slot + 1) + QLatin1Char(')'));
+    ws.HallDirty = true;
+    FollowShownStaff(ws, &member);
+}
+
+void FollowShownStaff(Workstation& ws, const AListOB* member)
+{
+    if (PersonalLogInInForce(ws.settings))
+        return;
+    const bool lock = member && ws.settings.flag(SettingId::Panel_IspDanBO) && CashierMayNotEdit(ws.settings, *member);
+    ws.frontOffice.cashierLock = lock;
+    ws.frontOffice.menusEnabled = !lock;
 }
 
 const char* LogInError(StaffLogInOutcome outcome)

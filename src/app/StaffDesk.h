@@ -35,6 +35,13 @@ bool StaffLogOut(Workstation& ws, StartupSteps& steps, bool forced);
 // system's own log-out, no log entry); otherwise every table is open.
 void EnterFrontOffice(Workstation& ws, StartupSteps& steps);
 
+// The staff picker without personal log-in: the order `slot` of `table` takes the member at
+// `memberIndex` of the staff list (logs 50 and 51 name the change), and the cashier's lock follows
+// him. Nothing without staff attribution, under personal log-in, or for an index out of range.
+void ChooseOrderStaff(Workstation& ws, int table, int slot, int memberIndex);
+// The cashier's lock for the member the picker shows (nullptr: none), personal log-in off.
+void FollowShownStaff(Workstation& ws, const AListOB* member);
+
 // Short English reason of a refused log-in (the station's answer).
 const char* LogInError(StaffLogInOutcome outcome);
 

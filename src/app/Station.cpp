@@ -439,6 +439,11 @@ QByteArray Station::run(const QString& rawLine)
         if (ws.WorkMode != WorkModeId::Waiter)
             Refuse(QStringLiteral("not in waiter mode"));
     };
+    // Which order is current after a command that can change it, numbered as on the screen.
+    auto current = [&] {
+        answer[QStringLiteral("table")] = ws.CurrentTable + 1;
+        answer[QStringLiteral("slot")] = ws.CurrentSlot + 1;
+    };
     // Why the rule declined, from what its prompts saw.
     auto declined = [&](const QString& otherwise) {
         if (prompter_->passwordRefused_)
@@ -476,13 +481,21 @@ QByteArray Station::run(const QString& rawLine)
             Refuse(QStringLiteral("table %1 out of range (1 to %2)").arg(number).arg(tableCount));
         if (slot < 1 || slot > kSlotCount)
             Refuse(QStringLiteral("slot %1 out of range (1 to %2)").arg(slot).arg(kSlotCount));
-        // Choosing a table writes what is due first, as the screen does.
-        Guarded("SaveOrdersIfNeeded", [&] { steps_->SaveOrdersIfNeeded(ws); });
+        // Under personal log-in only the tables the screen would open for the member logged in.
+        if (FrontOfficeNeedsLogIn(ws.settings, ws.refs.AListOB)) {
+            if (!ws.staffSession.loggedIn())
+                Refuse(QStringLiteral("log in first"));
+            const auto& open = ws.frontOffice.tableEnabled;
+            if (static_cast<std::size_t>(table) >= open.size() || !open[static_cast<std::size_t>(table)])
+                Refuse(QStringLiteral("table %1 is not open for the staff member logged in").arg(number));
+        }
+        // Choosing another table writes what is due first, as the screen does.
+        if (table != ws.CurrentTable)
+            Guarded("SaveOrdersIfNeeded", [&] { steps_->SaveOrdersIfNeeded(ws); });
         ws.CurrentTable = table;
         ws.CurrentSlot = slot - 1;
         ws.hall[static_cast<std::size_t>(table)].PozZak = static_cast<std::uint8_t>(slot - 1);
-        answer[QStringLiteral("table")] = number;
-        answer[QStringLiteral("slot")] = slot;
+        current();
     } else if (cmd == QLatin1String("add")) {
         need(1, 2);
         orderCommand();
@@ -526,6 +539,7 @@ QByteArray Station::run(const QString& rawLine)
             Refuse(QStringLiteral("quantity is not a number"));
         OrderEditContext ctx = host_->context();
         outcome(CorrectQuantity(ctx, row, typed));
+        current();
     } else if (cmd == QLatin1String("del")) {
         need(1, 100000);
         orderCommand();
@@ -538,6 +552,8 @@ QByteArray Station::run(const QString& rawLine)
         if (o == EditOutcome::Unchanged)
             declined(QStringLiteral("the line was kept"));
         outcome(o);
+        // The order's last line gone, the table's next order (or its first slot) is current.
+        current();
     } else if (cmd == QLatin1String("note")) {
         need(2, 100000);
         orderCommand();
@@ -573,6 +589,7 @@ QByteArray Station::run(const QString& rawLine)
         if (r != StaffLogInOutcome::LoggedIn)
             Refuse(QString::fromLatin1(LogInError(r)));
         answer[QStringLiteral("staff")] = ws.staffSession.member().ID;
+        current();
     } else if (cmd == QLatin1String("logout")) {
         need(0, 0);
         orderCommand();
@@ -589,7 +606,7 @@ QByteArray Station::run(const QString& rawLine)
         int printed = 0;
         if (KitchenButtonVisible(ws.settings) && !ws.currentOrder().empty()) {
             const DispatchResult r =
-                DispatchSlot(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()));
+                DispatchSlot(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.CurrentTable, ws.CurrentSlot));
             if (r.refused)
                 Refuse(QStringLiteral("the order has no staff member or guest count"));
             printed = r.printed;
@@ -607,7 +624,7 @@ QByteArray Station::run(const QString& rawLine)
         need(0, 0);
         if (ws.currentOrder().empty())
             Refuse(QStringLiteral("the order has no lines"));
-        const BillPrintResult r = PrintBill(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()));
+        const BillPrintResult r = PrintBill(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.CurrentTable, ws.CurrentSlot));
         switch (r.outcome) {
         case BillPrintOutcome::Printed:
             answer[QStringLiteral("due")] = Money(r.toPay);
@@ -766,7 +783,7 @@ QByteArray Station::run(const QString& rawLine)
             const std::optional<Tender> t = SettleTender(d.amountToPay, cash, card >= 0.01 ? std::optional(card) : std::nullopt, rounding);
             return PaymentChoice{*t, true, QString()};
         };
-        const PayResult r = PayOrder(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.currentOrder()), *steps_, hooks);
+        const PayResult r = PayOrder(ws, ws.CurrentTable, ws.CurrentSlot, PickersOfSlot(ws, ws.CurrentTable, ws.CurrentSlot), *steps_, hooks);
         switch (r.outcome) {
         case PayOutcome::Paid:
             answer[QStringLiteral("bill")] = r.bill;
@@ -783,6 +800,7 @@ QByteArray Station::run(const QString& rawLine)
                                                "taken in cash, %1 given was not counted and no change was reckoned")
                                     .arg(MoneyText(cash, rounding)));
             }
+            current();
             break;
         case PayOutcome::Refused:
             Refuse(QStringLiteral("refused"));

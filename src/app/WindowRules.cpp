@@ -140,6 +140,9 @@ std::array<bool, kRowButtonCount> RowButtonsVisible(const Settings& s, const Row
     set(RowButton::Dostavka, s.flag(S::CheckBox_IspDostavka));
     set(RowButton::DK, s.flag(S::CheckBox_IspDK));
     set(RowButton::Oplat, !s.flag(S::CheckBox_UbrKnOpl));
+    // A button with nothing behind it yet stays hidden, whatever the settings say.
+    for (RowButton unbuilt : {RowButton::SensorPM, RowButton::TabelVrem, RowButton::Dostavka, RowButton::DK})
+        set(unbuilt, false);
     return v;
 }
 

@@ -34,6 +34,21 @@ bool Commit(MenuContext& ctx, bool autoSave, F&& writeThenApply)
     return true;
 }
 
+// In local-file mode a new type or dish has its id at once; the database gives it one otherwise.
+void GiveLocalTypeId(MenuContext& ctx, AListTip& type)
+{
+    if (!ctx.serverMode)
+        type.ID = ctx.refs.TakeLocalTypeId();
+}
+
+void GiveLocalDishId(MenuContext& ctx, AListBl& dish)
+{
+    if (ctx.serverMode)
+        return;
+    dish.ID = ctx.refs.TakeLocalDishId();
+    ctx.refs.newLocalDishIds.push_back(dish.ID);
+}
+
 bool ValidType(const MenuContext& ctx, int i) { return i >= 0 && i < static_cast<int>(ctx.refs.AListTip.size()); }
 
 bool ValidDish(const MenuContext& ctx, int t, int d)
@@ -92,6 +107,8 @@ std::optional<int> AddType(MenuContext& ctx, const TypeEditor& editor)
     const bool ok = Commit(ctx, true, [&] {
         if (ctx.writer)
             ctx.writer->saveType(type, static_cast<int>(types.size()));
+        else
+            GiveLocalTypeId(ctx, type);
         types.push_back(type);
     });
     if (!ok)
@@ -291,6 +308,8 @@ std::optional<int> AddDish(MenuContext& ctx, int typeIndex, const DishEditor& ed
     const bool ok = Commit(ctx, true, [&] {
         if (ctx.writer)
             ctx.writer->saveDish(dish, type.ID, static_cast<int>(type.Bludi.size()));
+        else
+            GiveLocalDishId(ctx, dish);
         type.Bludi.push_back(dish);
         ctx.refs.lastDish = {dish.Porciy, dish.Naim_ED, dish.Otvets};
     });
@@ -422,6 +441,8 @@ bool DropDishOnType(MenuContext& ctx, int fromType, int dishIndex, int toType, b
         return Commit(ctx, false, [&] {
             if (ctx.writer)
                 ctx.writer->saveDish(dish, target.ID, static_cast<int>(target.Bludi.size()));
+            else
+                GiveLocalDishId(ctx, dish);
             types[toType].Bludi.push_back(std::move(dish));
         });
     }

@@ -42,7 +42,8 @@ std::optional<int> AddModifier(ModifierContext& ctx, const QString& text)
             return std::nullopt;
         }
     std::vector<AListModif> changed = ctx.list;
-    changed.push_back({0, clean});
+    // The database gives a new modifier its id; a local file has it at once.
+    changed.push_back({!ctx.serverMode && ctx.localId ? ctx.localId() : 0, clean});
     if (!Commit(ctx, std::move(changed)))
         return std::nullopt;
     return static_cast<int>(ctx.list.size()) - 1;

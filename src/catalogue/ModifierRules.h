@@ -7,6 +7,7 @@
 #include "platform/Prompts.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct ModifierContext {
     CatalogueWriter* writer = nullptr;  // null in local-file mode
     bool serverMode = false;
     bool* settingsDirty = nullptr;
+    // Local-file mode: the id a new modifier takes (ReferenceData::TakeLocalModifierId).
+    std::function<std::int32_t()> localId;
 };
 
 // "Добавить": the index of the new modifier; nullopt when nothing was added (empty text, an exact

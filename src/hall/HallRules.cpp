@@ -46,24 +46,39 @@ bool TableHasLines(const AListStolK& table)
     return std::any_of(table.PLStol.begin(), table.PLStol.end(), [](const AListStol& s) { return !s.empty(); });
 }
 
+namespace {
+
+// One order's own state: open, everything sent to the kitchen, or its bill printed.
+TableState StateOfOrder(const AListStol& order)
+{
+    double ordered = 0;
+    double sent = 0;
+    for (const AListStolB& l : order.PLStol) {
+        ordered += l.Kol;
+        sent += l.BilPet;
+    }
+    if (order.BPChek)
+        return TableState::BillPrinted;
+    return ordered > 0 && sent == ordered ? TableState::AllSent : TableState::Open;
+}
+
+}  // namespace
+
 TableState StateOfTable(const AListStolK& table, int slot)
 {
-    const AListStol& order = table.PLStol[static_cast<std::size_t>(std::clamp(slot, 0, kSlotCount - 1))];
+    const AListStol& shown = table.PLStol[static_cast<std::size_t>(std::clamp(slot, 0, kSlotCount - 1))];
+    // A table is as far as its least advanced order: a green tick only when every order went to
+    // the kitchen, the bill mark only when every bill is printed.
     TableState state = TableState::Free;
-    if (TableHasLines(table)) {
-        state = TableState::Open;
-        double ordered = 0;
-        double sent = 0;
-        for (const AListStolB& l : order.PLStol) {
-            ordered += l.Kol;
-            sent += l.BilPet;
-        }
-        if (ordered > 0 && sent == ordered)
-            state = TableState::AllSent;
-        if (order.BPChek)
-            state = TableState::BillPrinted;
+    bool delivery = shown.ID_Dost > 0;
+    for (const AListStol& order : table.PLStol) {
+        if (order.empty())
+            continue;
+        const TableState own = StateOfOrder(order);
+        state = state == TableState::Free ? own : std::min(state, own);
+        delivery = delivery || order.ID_Dost > 0;
     }
-    if (order.ID_Dost > 0)
+    if (delivery)
         state = TableState::Delivery;
     if (table.ID_Bron > 0)
         state = TableState::Reserved;
@@ -74,7 +89,12 @@ TableFace FaceOfTable(const AListStolK& table, int slot, const Settings& s, cons
 {
     TableFace face;
     face.state = StateOfTable(table, slot);
-    const AListStol& order = table.PLStol[static_cast<std::size_t>(std::clamp(slot, 0, kSlotCount - 1))];
+    // The staff colour is the shown order's member, or the first order's when the shown slot is empty.
+    slot = std::clamp(slot, 0, kSlotCount - 1);
+    for (int j = 0; table.PLStol[static_cast<std::size_t>(slot)].empty() && j < kSlotCount; ++j)
+        if (!table.PLStol[static_cast<std::size_t>(j)].empty())
+            slot = j;
+    const AListStol& order = table.PLStol[static_cast<std::size_t>(slot)];
     const bool staffColours = s.flag(S::CheckBox_IspCvOf) && s.flag(S::Panel_IspDanBO);
     if (TableHasLines(table)) {
         if (staffColours) {
@@ -84,7 +104,7 @@ TableFace FaceOfTable(const AListStolK& table, int slot, const Settings& s, cons
                     face.colour = ob.Color;
                     break;
                 }
-            face.underline = order.BPChek;
+            face.underline = face.state == TableState::BillPrinted;
         } else {
             switch (face.state) {
             case TableState::AllSent:
@@ -99,7 +119,7 @@ TableFace FaceOfTable(const AListStolK& table, int slot, const Settings& s, cons
             }
         }
     }
-    if (order.ID_Dost > 0)
+    if (face.state == TableState::Delivery)
         face.colour = static_cast<std::uint32_t>(s.integer(S::ColorButton_Dostavka));
     if (table.ID_Bron > 0)
         face.colour = static_cast<std::uint32_t>(s.integer(S::ColorButton_CvBron));

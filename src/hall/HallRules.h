@@ -44,7 +44,8 @@ QString TableLabel(const AListStolK& table, int index, const Settings& s);
 enum class TableState : std::uint8_t { Free, Open, AllSent, BillPrinted, Delivery, Reserved };
 
 bool TableHasLines(const AListStolK& table);
-// State shown for `slot` of the table (the slot painted is normally PozZak).
+// State of the table over all its orders: the least advanced of them (open, all sent, bill
+// printed); a delivery among them, or on the shown `slot`, and a reservation take precedence.
 TableState StateOfTable(const AListStolK& table, int slot);
 
 struct TableFace {

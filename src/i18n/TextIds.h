@@ -126,7 +126,7 @@ inline constexpr int kTextLabelPortionOnBill = kTextTableLines + 76;  // "Пор
 inline constexpr int kTextLabelFiscalPrinter = kTextTableLines + 77;  // "Фискальный регистратор"
 inline constexpr int kTextLabelSurchargeIn = kTextTableLines + 78;  // "Надбавка в"
 inline constexpr int kTextLabelSurchargeBase = kTextTableLines + 79;  // "Процент надбавки считать"
-inline constexpr int kTextLabelTableClick = kTextTableLines + 80;  // "Выбор столика по клику"
+inline constexpr int kTextLabelDishClick = kTextTableLines + 80;  // "Выбор блюда производить по клику:"
 inline constexpr int kTextLabelCustomerDisplay = kTextTableLines + 81;  // "Дисплей покупателя"
 inline constexpr int kTextLabelCloseOrderAfter = kTextTableLines + 82;  // "Закрывать заказ после"
 inline constexpr int kTextLabelOrderLayout = kTextTableLines + 83;  // "Расположение заказов"
@@ -435,6 +435,9 @@ inline constexpr int kTextGuestsCount = kTextTableLines + 545;  // "Кол. по
 // Mail (own texts 576..595).
 inline constexpr int kTextMailFailed = kTextTableLines + 576;  // "Отсутствует выход в интернет или не верны почтовые настройки"
 inline constexpr int kTextMailAutomatic = kTextTableLines + 577;  // "Рассылка создана и отправлена автоматически. Отвечать не нужно."
+inline constexpr int kTextRetryPasswordIn = kTextTableLines + 588;  // "Повторите через %1 с"
+inline constexpr int kTextLogInFirst = kTextTableLines + 589;  // "Нажмите «Войти» и введите свой пароль"
+inline constexpr int kTextLoggedOutAutomatically = kTextTableLines + 590;  // "Выполнен автоматический выход: %1"
 
 // Payment: the payment dialog, the receipt question, closing the order (own texts 493..515,
 // 546..575, 578..595).

@@ -56,14 +56,11 @@ QString QueueOf(const KitchenContext& ctx, const QString& printer)
 
 bool KitchenButtonVisible(const Settings& s)
 {
-    const std::pair<S, S> groups[] = {
-        {S::CheckBox_CK, S::Button_PrinterK},   {S::CheckBox_CB, S::Button_PrinterB},
-        {S::CheckBox_CO, S::Button_PrinterOf},  {S::CheckBox_CKs, S::Button_PrinterKs},
-        {S::CheckBox_CK2, S::Button_PrinterK2}, {S::CheckBox_CB2, S::Button_PrinterB2},
-        {S::CheckBox_CO2, S::Button_PrinterOf2}, {S::CheckBox_CKs2, S::Button_PrinterKs2}};
-    const bool any = std::any_of(std::begin(groups), std::end(groups), [&](const std::pair<S, S>& g) {
-        return s.flag(g.first) && !s.text(g.second).trimmed().isEmpty();
-    });
+    // A group without a printer of its own prints on the default queue, as printing does
+    // everywhere else; where no queue takes a ticket the waiter is told and the lines stay unsent.
+    const S groups[] = {S::CheckBox_CK,  S::CheckBox_CB,  S::CheckBox_CO,  S::CheckBox_CKs,
+                        S::CheckBox_CK2, S::CheckBox_CB2, S::CheckBox_CO2, S::CheckBox_CKs2};
+    const bool any = std::any_of(std::begin(groups), std::end(groups), [&](S flag) { return s.flag(flag); });
     return any && !s.flag(S::CheckBox_ChekOplatKuh) && s.integer(S::SpinEdit_KolCopChek) > 0;
 }
 

@@ -77,8 +77,8 @@ void PrintLineRefusal(KitchenContext& ctx, int table, int slot, const AListStolB
 // Refusal tickets for every sent line of a whole order that is being deleted.
 void PrintOrderRefusal(KitchenContext& ctx, int table, int slot);
 
-// The dispatch button's rule: a group ticket is on with its printer chosen, tickets are not left to
-// payment, copies > 0.
+// The dispatch button's rule: a group ticket is on (its printer, or the default queue), tickets
+// are not left to payment, copies > 0.
 bool KitchenButtonVisible(const Settings& s);
 
 }  // namespace tavlo

@@ -790,4 +790,23 @@ EditOutcome SetLineComment(OrderEditContext& ctx, int row, const QString& text)
     return LinesTouched(ctx, slot, now, pause);
 }
 
+EditOutcome SetGuestCount(OrderEditContext& ctx, int guests)
+{
+    if (EditingRefused(ctx) || guests < 1)
+        return EditOutcome::Refused;
+    AListStol& slot = ctx.order();
+    const auto count = static_cast<std::uint8_t>(std::min(guests, 255));
+    if (slot.Klient == count)
+        return EditOutcome::Unchanged;
+    RefreshPause pause(ctx.host, false);
+    slot.Klient = count;
+    MarkHall(ctx);
+    if (!slot.empty()) {
+        StampOrderChange(slot, ctx.settings, ctx.clock.SharedNow());
+        pause.changed();
+    }
+    ctx.host.RefreshOrderList();
+    return EditOutcome::Changed;
+}
+
 }  // namespace tavlo

@@ -208,6 +208,10 @@ EditOutcome AssignModifier(OrderEditContext& ctx, const std::vector<int>& rows,
 // The line's free-text comment (PrimK).
 EditOutcome SetLineComment(OrderEditContext& ctx, int row, const QString& text);
 
+// The guest picker's choice: the order's guest count (1 or more). An order with lines is stamped
+// (a service charge per guest changes its amount); an empty slot keeps the count for its order.
+EditOutcome SetGuestCount(OrderEditContext& ctx, int guests);
+
 // ---- the slot ---------------------------------------------------------------------------------
 
 // A local change the database and the printed bill have not seen: DAT_IZM, ZapBD false, BPChek

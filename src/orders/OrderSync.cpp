@@ -187,6 +187,12 @@ void KeepAside(SyncContext& ctx, int table, int slot, const AListStol& base)
     ctx.host.OrderReplaced(table, slot);
 }
 
+bool TableHasUnsavedOrder(const SyncContext& ctx, int table)
+{
+    const AListStolK& t = ctx.hall[static_cast<std::size_t>(table)];
+    return std::any_of(t.PLStol.begin(), t.PLStol.end(), [](const AListStol& o) { return !o.ZapBD && !o.empty(); });
+}
+
 // Another version of the slot's order is in the database. A slot without changes takes it; a slot
 // with changes merges them into it and stays unsaved.
 void TakeOver(SyncContext& ctx, int table, int slot, const StoredOrder& stored, bool unionMerge)
@@ -225,6 +231,13 @@ void TakeOver(SyncContext& ctx, int table, int slot, const StoredOrder& stored, 
         NoWithdrawnMarks(remote.PLStol);
         order = remote;
         order.ZapBD = true;
+        // The table's note comes with its orders; a table with unsaved work keeps its own.
+        if (stored.tableNote && !TableHasUnsavedOrder(ctx, table)) {
+            AListStolK& t = ctx.hall[static_cast<std::size_t>(table)];
+            t.Prim = *stored.tableNote;
+            if (!t.Prim.isEmpty())
+                t.PrimT = Tx(kTextNote);
+        }
     }
     ctx.state.bases[{table, slot}] = SlotBase{stored.id, stored.stamp, SlotFromStored(stored)};
 
@@ -313,6 +326,7 @@ RowFigures FiguresOf(SyncContext& ctx, int table, int slot)
     v.advance = order.Avans;
     v.delivery = order.ID_Dost;
     v.billCounts = order.BPChek;
+    v.tableNote = ctx.hall[static_cast<std::size_t>(table)].Prim;
     return f;
 }
 
@@ -359,6 +373,7 @@ Attempt TrySave(SyncContext& ctx, int table, int slot, const OrderRowValues& fig
         if (!UpdateOrderRowIf(ctx.db, id, row->stamp, v, stamp))
             return Attempt::Conflict;
         ReplaceOrderLines(ctx.db, id, lines);
+        WriteOrderTableNote(ctx.db, id, v.tableNote);
         Commit(ctx, tx);
         order.PLStol = lines;
         order.DAT_IZM = stamp;
@@ -391,6 +406,7 @@ Attempt TrySave(SyncContext& ctx, int table, int slot, const OrderRowValues& fig
         return Attempt::UnionConflict;
     }
     ReplaceOrderLines(ctx.db, id, lines);
+    WriteOrderTableNote(ctx.db, id, v.tableNote);
     Commit(ctx, tx);
     if (newNumber)
         ctx.settingsDirty = true;

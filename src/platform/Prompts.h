@@ -34,6 +34,15 @@ public:
     // Beeps before a message box when the sound setting is on.
     void setSoundEnabled(bool on) { soundEnabled_ = on; }
     bool soundEnabled() const { return soundEnabled_; }
+    // The click sound of keys and buttons (the window's system beep; tests count it). Beep()
+    // sounds it when the sound setting is on.
+    void setBeeper(std::function<void()> beeper) { beeper_ = std::move(beeper); }
+    bool hasBeeper() const { return static_cast<bool>(beeper_); }
+    void Beep() const
+    {
+        if (soundEnabled_ && beeper_)
+            beeper_();
+    }
     // Touch mode: passwords are typed on the on-screen password keypad.
     void setTouchInput(bool on) { touchInput_ = on; }
     bool touchInput() const { return touchInput_; }
@@ -41,6 +50,7 @@ public:
 private:
     bool soundEnabled_ = true;
     bool touchInput_ = false;
+    std::function<void()> beeper_;
 };
 
 // Answers from a script and keeps what was asked: tests, and runs without a window.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavlo {
 
@@ -135,6 +136,10 @@ void TakeLists(SettingsState& st, const SettingsIo& io, ReferenceData&& refs)
         }
     for (auto& o : refs.AListOB)
         o.Izm = false;
+    // Lookups by id must find exactly one record: a file from before ids were given at creation
+    // may hold several records with id 0.
+    if (!io.serverMode())
+        refs.GiveLocalIds();
     for (auto& k : refs.AListKuh) {
         if (!PhotoExists(io, k.FilChk))
             k.FilChk.clear();
@@ -255,23 +260,23 @@ bool SaveSettings(SettingsState& st, const SettingsIo& io, bool logEntry, const 
         tables[i] = StoredTable{k.NameStol, k.Left, k.Top, k.Width, k.Height, k.Color, k.Naim_OB, k.Skidka};
     }
 
-    // Dishes added since the last save take their local ids now.
-    st.refs.nextLocalDishId = st.refs.ComputeNextLocalDishId();
+    // Dishes still without an id take their local ids now (in local-file mode a dish has its id
+    // from its creation; the dishes added since the last save are logged as new).
+    st.refs.nextLocalDishId = std::max(st.refs.nextLocalDishId, st.refs.ComputeNextLocalDishId());
     const bool logStopList = s.flag(SettingId::CheckBox_VestiLog) && StopListByCount(s);
+    const std::vector<std::int32_t> added = std::exchange(st.refs.newLocalDishIds, {});
     for (auto& tip : st.refs.AListTip)
         for (auto& dish : tip.Bludi) {
             if (logStopList && !dish.Beskon && hooks.writeLog) {
                 const QStringList details{QString::number(dish.ID), dish.Naim_Bl,
                                           QString::number(static_cast<long long>(std::trunc(dish.KolSL)))};
-                if (dish.ID < 1)
+                if (dish.ID < 1 || std::find(added.begin(), added.end(), dish.ID) != added.end())
                     hooks.writeLog(14, details);
                 if (dish.Blud_Izm)
                     hooks.writeLog(15, details);
             }
-            if (fileMode && dish.ID < 1) {
-                dish.ID = st.refs.nextLocalDishId;
-                st.refs.nextLocalDishId += 3;
-            }
+            if (fileMode && dish.ID < 1)
+                dish.ID = st.refs.TakeLocalDishId();
             if (fileMode)
                 dish.Blud_Izm = false;
         }

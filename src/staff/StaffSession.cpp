@@ -4,6 +4,7 @@
 #include "staff/Passwords.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlo {
 
@@ -204,25 +205,47 @@ void PasswordThrottle::Refused(DateTime now)
     until_ = now + WaitSeconds(refusals_) * kSecond;
 }
 
+int PasswordThrottle::SecondsLeft(DateTime now) const
+{
+    if (!Waiting(now))
+        return 0;
+    return std::max(1, static_cast<int>(std::ceil((until_ - now) / kSecond - 1e-6)));
+}
+
+QString PasswordThrottle::WaitText(DateTime now) const
+{
+    return Waiting(now) ? Tx(kTextRetryPasswordIn).arg(SecondsLeft(now)) : QString();
+}
+
+bool PasswordGate::toldToWait()
+{
+    const QString wait = throttle_.WaitText(clock_.LocalNow());
+    if (wait.isEmpty())
+        return false;
+    prompter_.ShowNotice(wait, true);
+    return true;
+}
+
 bool PasswordGate::Check(const PasswordCheck& check)
 {
     if (!check.on || (check.password1.isEmpty() && check.password2.isEmpty()))
         return true;
+    // During the wait nothing is asked, so nothing typed then can lengthen it.
+    if (toldToWait())
+        return false;
     const std::optional<QString> typed = prompter_.AskPassword(Tx(kTextEnterPassword));
     if (!typed)
         return false;  // cancelled: refused, but not a wrong password
     const QString entry = NormalizeDigits(*typed);
     if (entry.isEmpty())
         return false;
-    const DateTime now = clock_.LocalNow();
-    const bool waiting = throttle_.Waiting(now);
     const bool matches = PasswordMatches(entry, check.password1, check.password2) ||
                          (!check.alsoAccepted.isEmpty() && entry == check.alsoAccepted);
-    if (!waiting && matches) {
+    if (matches) {
         throttle_.Accepted();
         return true;
     }
-    throttle_.Refused(now);
+    throttle_.Refused(clock_.LocalNow());
     if (log_)
         log_(check.operation);
     return false;
@@ -230,6 +253,8 @@ bool PasswordGate::Check(const PasswordCheck& check)
 
 QString PasswordGate::AskIdentification()
 {
+    if (toldToWait())
+        return QString();
     const std::optional<QString> typed = prompter_.AskPassword(Tx(kTextEnterPassword));
     return typed ? NormalizeDigits(*typed) : QString();
 }
@@ -360,6 +385,29 @@ void LogOut(StaffSession& session, FrontOfficeState& office, Hall& hall, int tab
                 }
             }
     session.Close();
+}
+
+// ---- the staff picker
+
+SlotStaffChange AssignSlotStaff(AListStol& slot, const AListOB& member, DateTime now)
+{
+    SlotStaffChange change;
+    const QString name = member.Naim_OB.trimmed();
+    const bool hadNone = slot.ID_OB == 0 && slot.Naim_OB.trimmed().isEmpty();
+    const bool same = !hadNone && (slot.ID_OB != 0 && member.ID != 0 ? slot.ID_OB == member.ID : SameName(slot.Naim_OB, name));
+    change.previous = slot.Naim_OB.trimmed();
+    if (!same) {
+        change.logCode = hadNone ? kLogCodeStaffAssigned : kLogCodeStaffChanged;
+        slot.DAT_IZM = now;
+        slot.ZapBD = false;
+    }
+    TakeSlot(slot, member);
+    return change;
+}
+
+bool CashierMayNotEdit(const Settings& s, const AListOB& member)
+{
+    return member.Otvets == kStaffRoleCashier && s.flag(S::CheckBox_ZaprKasZakz);
 }
 
 // ---- welcome page, automatic log-out

@@ -105,7 +105,8 @@ QString OperationName(GuardedOperation op);
 // ---- repeated wrong passwords -----------------------------------------------------------------
 
 // After kFreeRefusals wrong entries in a row every further prompt waits: 2, 4, 8 … seconds, at
-// most kMaxWaitSeconds. An entry made within the wait is refused without being compared.
+// most kMaxWaitSeconds. During the wait no password is asked or counted: the user is told how long
+// is left. A right password ends the count.
 class PasswordThrottle {
 public:
     static constexpr int kFreeRefusals = 3;
@@ -113,6 +114,10 @@ public:
     static int WaitSeconds(int refusalsInARow);
 
     bool Waiting(DateTime now) const { return refusals_ >= kFreeRefusals && now < until_; }
+    // Whole seconds left of the wait (at least 1 while waiting), 0 when none.
+    int SecondsLeft(DateTime now) const;
+    // "Повторите через N с" while waiting, else empty.
+    QString WaitText(DateTime now) const;
     void Refused(DateTime now);
     void Accepted() { refusals_ = 0; until_ = 0; }
     int refusals() const { return refusals_; }
@@ -138,6 +143,9 @@ public:
     QString AskIdentification();
 
 private:
+    // Tells the wait that is still running; true when there is one.
+    bool toldToWait();
+
     Prompter& prompter_;
     const Clock& clock_;
     PasswordThrottle& throttle_;
@@ -155,6 +163,9 @@ struct FrontOfficeState {
     bool editingLocked = true;   // nothing in an order may change
     bool menusEnabled = true;    // menu lists and the order list's context menu
     bool orderListEnabled = false;
+    // Personal log-in off: the member the staff picker shows for the order is a cashier barred
+    // from editing (CheckBox_ZaprKasZakz); the menus and editing are locked while he is shown.
+    bool cashierLock = false;
 };
 
 // The front office with nobody logged in, or without personal log-in (every table, free picker).
@@ -183,6 +194,22 @@ LogInResult LogIn(StaffSession& session, FrontOfficeState& office, const QString
 // front office (no log entry then).
 void LogOut(StaffSession& session, FrontOfficeState& office, Hall& hall, int tableCount, const Settings& s,
             SessionHost& host, bool forced);
+
+// ---- the staff picker without personal log-in -------------------------------------------------
+
+inline constexpr int kLogCodeStaffAssigned = 50;  // a member given to an order that had none
+inline constexpr int kLogCodeStaffChanged = 51;   // an order's member replaced by another
+
+// What choosing a member in the staff picker did to the slot.
+struct SlotStaffChange {
+    int logCode = 0;   // kLogCodeStaffAssigned, kLogCodeStaffChanged, or 0 when he served it already
+    QString previous;  // the name the slot had
+};
+// The slot takes the member (id, trimmed name, role); when the member is another one the slot's
+// change time becomes `now` and it is marked unsaved.
+SlotStaffChange AssignSlotStaff(AListStol& slot, const AListOB& member, DateTime now);
+// A cashier working on an order may pay it but not edit it (CheckBox_ZaprKasZakz).
+bool CashierMayNotEdit(const Settings& s, const AListOB& member);
 
 // ---- welcome page and automatic log-out -------------------------------------------------------
 

@@ -167,6 +167,8 @@ std::vector<StoredOrder> ReadStoredOrders(FbConnection& db, std::span<const int>
             o.billPrinted = q.asDouble(QStringLiteral("DAT_CHEK"));
             o.paid = q.asDouble(QStringLiteral("DAT_OPL"));
             o.deleted = q.asDouble(QStringLiteral("UDAL_DT"));
+            if (!q.isNull(QStringLiteral("PRIMSTOL")))
+                o.tableNote = q.asString(QStringLiteral("PRIMSTOL"));
             orders.push_back(std::move(o));
         }
     }
@@ -198,6 +200,14 @@ std::vector<AListStolB> LoadOrderLines(FbConnection& db, const QString& lineTabl
     const int ids[] = {id};
     auto lines = ReadLines(db, lineTable, ids);
     return lines.empty() ? std::vector<AListStolB>{} : std::move(lines.begin()->second);
+}
+
+void WriteOrderTableNote(FbConnection& db, int id, const QString& note)
+{
+    FbQuery q(db, QStringLiteral("update STOL set PRIMSTOL = :f0 where ID = :f1"));
+    q.bind(0, note.left(300));
+    q.bind(1, id);
+    q.execute();
 }
 
 int FindOrderRow(FbConnection& db, int establishment, int table, int slot)

@@ -43,6 +43,7 @@ struct StoredOrder {
     DateTime billPrinted = 0;  // DAT_CHEK
     DateTime paid = 0;         // DAT_OPL
     DateTime deleted = 0;      // UDAL_DT
+    std::optional<QString> tableNote;  // PRIMSTOL: the table's note; none when NULL
     std::vector<AListStolB> lines;
 
     bool open() const { return paid <= 0 && deleted <= 0; }
@@ -67,7 +68,11 @@ struct OrderRowValues {
     double advance = 0;   // AVANS
     int delivery = 0;     // ID_DOST
     bool billCounts = false;  // false: DAT_CHEK is reset to null
+    QString tableNote;        // PRIMSTOL
 };
+
+// Writes the table's note into the order's row (in the caller's transaction).
+void WriteOrderTableNote(FbConnection& db, int id, const QString& note);
 
 // Every open order of the establishment: one cheap statement.
 std::vector<OrderHead> ReadOpenOrderHeads(FbConnection& db, int establishment);

@@ -18,6 +18,7 @@ struct SchemaAddition {
 inline constexpr SchemaAddition kSchemaAdditions[] = {
     {"KASDV"},              // cash deposits and withdrawals, shared by the workstations of a till
     {"STOL", "COMP_OPL"},  // the workstation that took an order's payment: its till counts it
+    {"STOL", "PRIMSTOL"},  // the table's note (an allergy) shared with the table's orders
 };
 
 // The statements that make `addition` as `schemaStatements` (SplitSqlScript of the schema) have

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "support/Screenshots.h"
 #include "app/WorkstationSteps.h"
 #include "app/ui/AlertWindow.h"
 #include "app/ui/MainWindow.h"
@@ -29,6 +30,10 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QTest>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -236,12 +241,14 @@ TEST(MainWindowKeys, TypedModifierGoesToSelectedLines)
 TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
 {
     Window f([](Settings& s) {
-        // Seven buttons: touch menu, time sheet, tables, bill, delivery, discount card, pay.
-        // "Отправить Заказ" stays hidden: in file mode orders are always added automatically.
+        // Four buttons: tables, bill, kitchen tickets, pay. "Отправить Заказ" stays hidden: in file
+        // mode orders are always added automatically; so do the buttons not built yet.
         s.setFlag(S::Check_TabelVrem, true);
         s.setFlag(S::CheckBox_IspDostavka, true);
         s.setFlag(S::CheckBox_IspSensor, true);
         s.setFlag(S::CheckBox_AvtoDobav, false);
+        s.setText(S::Button_PrinterOb, QStringLiteral("PDF"));
+        s.setText(S::Button_PrinterK, QStringLiteral("PDF"));
     });
     f.w->OpenMode(WorkModeId::Waiter);
     WaiterPage* p = f.w->waiterPage();
@@ -258,9 +265,9 @@ TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
         if (!b->isVisibleTo(p->buttonRow()))
             continue;
         ++shown;
-        EXPECT_EQ(b->width(), rowWidth / 7) << RowButtonName(static_cast<RowButton>(i));
+        EXPECT_EQ(b->width(), rowWidth / 4) << RowButtonName(static_cast<RowButton>(i));
     }
-    EXPECT_EQ(shown, 7);
+    EXPECT_EQ(shown, 4);
     EXPECT_FALSE(p->button(RowButton::DobZak)->isVisibleTo(p->buttonRow()));
 
     // Hiding the pay button gives its share to the others.
@@ -271,7 +278,7 @@ TEST(MainWindowLayout, ButtonRowWidthsFollowVisibleButtons)
     QCoreApplication::processEvents();
     p->LayoutButtonRow();
     EXPECT_FALSE(p->button(RowButton::Oplat)->isVisibleTo(p->buttonRow()));
-    EXPECT_EQ(p->button(RowButton::Stoli)->width(), p->buttonRow()->width() / 6);
+    EXPECT_EQ(p->button(RowButton::Stoli)->width(), p->buttonRow()->width() / 3);
 }
 
 TEST(MainWindowLayout, ClockAndToolbarItemsFitSmallWindows)
@@ -443,6 +450,60 @@ TEST(MainWindowSettings, ControlsFollowTheCatalogue)
     EXPECT_FALSE(f.page().control(S::Edit_FotoPriv)->isEnabled());
     f.control<QCheckBox>(S::CheckBox_PokPriv)->setChecked(true);
     EXPECT_TRUE(f.page().control(S::Edit_FotoPriv)->isEnabled());
+}
+
+// Scrolling the settings page with the wheel over a box leaves its value alone; only a box the
+// user tapped into takes the wheel. Units read once, after their box ("через [30] секунд"), and
+// the dish click choice has its own caption with "одинарному" chosen on a fresh install.
+TEST(MainWindowSettings, TheWheelScrollsThePageNotTheValuesAndUnitsReadOnce)
+{
+    Window f;
+    f.w->resize(1024, 768);
+    f.w->show();
+    f.w->OpenMode(WorkModeId::SettingsMode);
+    f.page().tabs()->setCurrentIndex(2);
+    QApplication::setActiveWindow(f.w.get());
+    auto* tables = f.control<QSpinBox>(S::SpinEdit_KolStolik);
+    ASSERT_TRUE(tables->isVisible());
+    auto wheel = [](QWidget* w) {
+        QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120 * 5), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    wheel(tables);
+    EXPECT_EQ(tables->value(), 25) << "the wheel passed over the table count";
+    QTest::mouseClick(tables, Qt::LeftButton, {}, QPoint(5, tables->height() / 2));
+    ASSERT_TRUE(tables->hasFocus());
+    wheel(tables);
+    EXPECT_LT(tables->value(), 25) << "a box with the focus takes the wheel";
+
+    // "Автоматически выходить через [30] секунд": the unit once, after the box.
+    QWidget* row = f.control<QSpinBox>(S::SpinEdit_AutVihStolsI)->parentWidget();
+    QStringList texts;
+    for (int i = 0; i < row->layout()->count(); ++i)
+        if (QWidget* w = row->layout()->itemAt(i)->widget(); w && !w->isHidden()) {
+            if (auto* c = qobject_cast<QCheckBox*>(w))
+                texts << c->text();
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                texts << l->text();
+            else if (qobject_cast<QSpinBox*>(w))
+                texts << QStringLiteral("[]");
+        }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Автоматически выходить через"), QStringLiteral("[]"),
+                                  QStringLiteral("секунд")}));
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        f.w->resize(size);
+        QApplication::processEvents();
+        f.page().scrollArea(2)->ensureWidgetVisible(row);
+        QApplication::processEvents();
+        SaveScreenshot(f.w.get(), QStringLiteral("settings-auto-log-out-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    QButtonGroup* clicks = f.page().radioGroup(S::RadioBox_KolKlik);
+    ASSERT_TRUE(clicks->checkedButton());
+    EXPECT_EQ(clicks->checkedButton()->text(), QStringLiteral("одинарному"));
+    auto* box = qobject_cast<QGroupBox*>(clicks->checkedButton()->parentWidget());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title(), QStringLiteral("Выбор блюда производить по клику:"));
 }
 
 namespace {

@@ -22,7 +22,7 @@ namespace {
 
 TEST(OfflineState, TheWaiterWorksOnAndSeesWhatIsNotSaved)
 {
-    Window f([](Settings& s) { s.setInteger(SettingId::RadioBox_KolKlik, 0); });  // one tap adds
+    Window f([](Settings& s) { s.setInteger(SettingId::RadioBox_KolKlik, 1); });  // one tap adds
     AListTip soups;
     soups.ID = 1;
     soups.Naim_Tip = QStringLiteral("Супы");

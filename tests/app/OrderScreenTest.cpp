@@ -4,6 +4,10 @@
 #include "WindowFixture.h"
 
 #include "app/ui/WaiterPage.h"
+#include "hall/ui/TableButtons.h"
+#include "catalogue/ui/DishEditorDialog.h"
+#include "catalogue/ui/MenuPanel.h"
+#include "catalogue/ui/TypeEditorDialog.h"
 #include "catalogue/ui/WaiterMenuLists.h"
 #include "i18n/TextIds.h"
 #include "orders/ui/DeletionReasonDialog.h"
@@ -11,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace tavlo;
@@ -97,7 +103,8 @@ struct OrderScreen {
 
 TEST(OrderScreen, TapOrDoubleTapAddsAsTheSettingSays)
 {
-    OrderScreen o([](Settings& s) { s.setInteger(S::RadioBox_KolKlik, 0); });  // one tap adds
+    OrderScreen o;  // a fresh install: "одинарному", one tap adds
+    ASSERT_EQ(o.f.ws().settings.integer(S::RadioBox_KolKlik), 1);
     o.f.steps->trace.clear();
     o.tap(o.dishItem(0));
     o.tap(o.dishItem(0));
@@ -117,7 +124,7 @@ TEST(OrderScreen, TapOrDoubleTapAddsAsTheSettingSays)
     EXPECT_EQ(std::count(o.f.steps->trace.begin(), o.f.steps->trace.end(), QStringLiteral("save-orders")), 3);
 
     // With double taps chosen a single tap adds nothing.
-    o.f.ws().settings.setInteger(S::RadioBox_KolKlik, 1);
+    o.f.ws().settings.setInteger(S::RadioBox_KolKlik, 0);
     o.tap(o.dishItem(1));
     EXPECT_EQ(o.order().PLStol.size(), 2u);
     o.doubleTap(o.dishItem(1));
@@ -144,9 +151,12 @@ TEST(OrderScreen, QuickKeyAddsTheBoundDishAndTheSeparateTotalShowsIt)
 TEST(OrderScreen, QuantityOnTheTouchKeypad)
 {
     OrderScreen o([](Settings& s) { s.setFlag(S::CheckBox_IspSensor, true); });
-    o.doubleTap(o.dishItem(0));  // default: double taps
+    int beeps = 0;
+    o.f.prompter.setBeeper([&beeps] { ++beeps; });
+    o.tap(o.dishItem(0));
     ASSERT_EQ(o.order().PLStol.size(), 1u);
     o.selectRow(0);
+    beeps = 0;
     o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) {
         EXPECT_EQ(k->fieldText(), QStringLiteral("1"));
         QTest::mouseClick(k->button(KeypadKey::Plus), Qt::LeftButton);
@@ -156,12 +166,25 @@ TEST(OrderScreen, QuantityOnTheTouchKeypad)
     o.f.w->action(QStringLiteral("Vvod_Kol"))->trigger();
     EXPECT_EQ(o.order().PLStol[0].Kol, 4);
     EXPECT_EQ(o.rowTexts(0, 2), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(beeps, 3) << "each key of the keypad sounds";
+
+    // With sounds off the keys are silent.
+    o.f.ws().prompter().setSoundEnabled(false);
+    beeps = 0;
+    o.selectRow(0);
+    o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) {
+        QTest::mouseClick(k->button(KeypadKey::Digit5), Qt::LeftButton);
+        QTest::mouseClick(k->button(KeypadKey::Ok), Qt::LeftButton);
+    });
+    o.f.w->action(QStringLiteral("Vvod_Kol"))->trigger();
+    EXPECT_EQ(o.order().PLStol[0].Kol, 5);
+    EXPECT_EQ(beeps, 0);
 
     // Cancelled keypad: nothing changes.
     o.selectRow(0);
     o.whenShown<NumericKeypadDialog>([](NumericKeypadDialog* k) { QTest::mouseClick(k->cancelButton(), Qt::LeftButton); });
     o.f.w->CorrectQuantityOfRow(0);
-    EXPECT_EQ(o.order().PLStol[0].Kol, 4);
+    EXPECT_EQ(o.order().PLStol[0].Kol, 5);
 }
 
 TEST(OrderScreen, DeleteAsksTheReasonAndKeepsTheRecord)
@@ -171,8 +194,8 @@ TEST(OrderScreen, DeleteAsksTheReasonAndKeepsTheRecord)
         s.setFlag(S::CheckBox_VUchetUdalK, true);
         s.setFlag(S::CheckBox_VUchetUdalPS, true);
     });
-    o.doubleTap(o.dishItem(0));
-    o.doubleTap(o.dishItem(1));
+    o.tap(o.dishItem(0));
+    o.tap(o.dishItem(1));
     ASSERT_EQ(o.order().PLStol.size(), 2u);
 
     // "Отмена" in the dialog keeps the line.
@@ -222,4 +245,144 @@ TEST(OrderScreen, BarcodeFieldAndSearch)
     o.f.w->SearchMenu();
     ASSERT_EQ(o.page()->dishList()->count(), 1);
     EXPECT_EQ(o.page()->dishList()->item(0)->data(kDishIdRole).toInt(), 102);
+}
+
+// A fresh local installation: dishes added on the administrator's page are ordered at once, each
+// by a tap on its own name (before its id came only with the next settings save).
+TEST(OrderScreen, DishesAddedOnTheAdminPageAreTappedAtOnce)
+{
+    OrderScreen o;
+    ASSERT_TRUE(o.f.w->OpenMode(WorkModeId::Admin));
+    MenuPanel* menu = o.f.w->menuPanel();
+    o.whenShown<TypeEditorDialog>([](TypeEditorDialog* d) {
+        d->nameEdit()->setText(QStringLiteral("Горячее"));
+        QTest::mouseClick(d->applyButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(menu->button(MenuPanel::AddTypeCmd), Qt::LeftButton);
+    ASSERT_EQ(o.f.ws().refs.AListTip.size(), 3u);
+    const std::pair<const char*, const char*> dishes[] = {{"Салат Цезарь", "200"}, {"Стейк рибай", "900"}};
+    for (const auto& [name, price] : dishes) {
+        o.whenShown<DishEditorDialog>([name = name, price = price](DishEditorDialog* d) {
+            d->nameEdit()->setText(QString::fromUtf8(name));
+            d->priceEdit()->setText(QString::fromLatin1(price));
+            QTest::mouseClick(d->applyButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(menu->button(MenuPanel::AddDishCmd), Qt::LeftButton);
+    }
+    const auto& added = o.f.ws().refs.AListTip[2].Bludi;
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_GT(added[0].ID, 0);
+    EXPECT_GT(added[1].ID, added[0].ID);
+
+    ASSERT_TRUE(o.f.w->OpenMode(WorkModeId::Waiter));
+    o.page()->typeList()->setCurrentRow(2);
+    QListWidget* list = o.page()->dishList();
+    ASSERT_EQ(list->count(), 2);
+    ASSERT_TRUE(list->item(1)->text().startsWith(QStringLiteral("Стейк рибай")));
+    o.tap(list->item(1));
+    ASSERT_EQ(o.order().PLStol.size(), 1u);
+    EXPECT_EQ(o.order().PLStol[0].Naim, QStringLiteral("Стейк рибай"));
+    EXPECT_DOUBLE_EQ(o.order().PLStol[0].Cena, 900);
+    EXPECT_DOUBLE_EQ(o.f.w->orderView().total, 900);
+}
+
+// The selected line stands out in every list style: with and without grid lines, on a plain row
+// and on a row with its own colour (a note flag), its background is the selection colour and its
+// text is drawn in a colour clearly different from it.
+TEST(OrderScreen, TheSelectedLineIsReadableInEveryStyle)
+{
+    for (const bool grid : {true, false}) {
+        SCOPED_TRACE(grid ? "grid lines" : "no grid lines");
+        OrderScreen o([grid](Settings& s) {
+            s.setFlag(S::CheckBox_IspGridLine, grid);
+            s.setFlag(S::CheckBox_IPrim, true);
+        });
+        o.tap(o.dishItem(0));
+        o.tap(o.dishItem(1));
+        ASSERT_EQ(o.order().PLStol.size(), 2u);
+        o.order().PLStol[1].Prim = PrimTakeAway;
+        o.f.w->SelectTable(2);
+        QTreeWidget* list = o.page()->orderList();
+        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+        for (int row : {0, 1}) {
+            SCOPED_TRACE(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+            ASSERT_TRUE(list->topLevelItem(row)->isSelected());
+            const QImage image = list->viewport()->grab().toImage();
+            const QRect cell = list->visualRect(list->model()->index(row, 1)).adjusted(3, 3, -3, -3);
+            // The most frequent colour of the name cell is its background; its text is the rest.
+            std::map<QRgb, int> counts;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    ++counts[image.pixel(x, y)];
+            ASSERT_FALSE(counts.empty());
+            const QRgb background =
+                std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+            EXPECT_EQ(QColor(background), highlight);
+            int textPixels = 0;
+            for (const auto& [rgb, n] : counts)
+                if (std::abs(qGray(rgb) - qGray(background)) > 100)
+                    textPixels += n;
+            EXPECT_GT(textPixels, 10) << "the name cannot be read on its background";
+        }
+    }
+}
+
+// A scanner types the code into the barcode field where the focus waits, and ends it with Return:
+// each scan adds its dish and leaves the field empty for the next. A scanner without Return is
+// read once the field stayed unchanged for a tick of Timer_Strih. Return on the dish list adds the
+// dish, on the order list it corrects the quantity.
+TEST(OrderScreen, ScansEndingInReturnAndReturnInEachList)
+{
+    OrderScreen o([](Settings& s) { s.setFlag(S::CheckBox_IspStrih, true); });
+    o.f.ws().refs.AListTip[1].Bludi[0].Strih = QStringLiteral("4600001");
+    o.f.ws().refs.AListTip[0].Bludi[1].Strih = QStringLiteral("4600002");
+    QApplication::setActiveWindow(o.f.w.get());
+    for (int i = 0; i < 4; ++i)  // the focus returns from the fourth clock tick on
+        o.f.w->ClockTick();
+    QTest::mouseClick(o.page()->tableGrid()->button(2), Qt::LeftButton);
+    QLineEdit* field = o.page()->barcodeEdit();
+    ASSERT_TRUE(field->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    auto scan = [&](const QString& code, bool withReturn) {
+        for (QChar c : code)
+            o.f.key(Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+        if (withReturn)
+            o.f.key(Qt::Key_Return);
+    };
+    scan(QStringLiteral("4600001"), true);
+    scan(QStringLiteral("4600001"), true);
+    ASSERT_EQ(o.order().PLStol.size(), 1u);
+    EXPECT_EQ(o.order().PLStol[0].ID, 201);
+    EXPECT_DOUBLE_EQ(o.order().PLStol[0].Kol, 2);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(o.f.prompter.texts().isEmpty());
+
+    scan(QStringLiteral("4600002"), false);
+    o.f.w->BarcodeTick();  // still being typed, maybe
+    EXPECT_EQ(o.order().PLStol.size(), 1u);
+    o.f.w->BarcodeTick();
+    ASSERT_EQ(o.order().PLStol.size(), 2u);
+    EXPECT_EQ(o.order().PLStol[1].ID, 102);
+    EXPECT_TRUE(field->text().isEmpty());
+
+    // Return on the dish list adds the selected dish.
+    QListWidget* dishes = o.page()->dishList();
+    dishes->setFocus();
+    dishes->setCurrentRow(0);
+    QTest::keyClick(dishes, Qt::Key_Return);
+    ASSERT_EQ(o.order().PLStol.size(), 3u);
+    EXPECT_EQ(o.order().PLStol[2].ID, 101);
+
+    // Return on the order list opens the quantity of the selected line.
+    QTreeWidget* list = o.page()->orderList();
+    list->setFocus();
+    o.selectRow(0);
+    o.whenShown<QInputDialog>([](QInputDialog* d) {
+        d->setTextValue(QStringLiteral("5"));
+        d->accept();
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(o.order().PLStol[0].Kol, 5);
+    EXPECT_EQ(o.order().PLStol.size(), 3u);
 }

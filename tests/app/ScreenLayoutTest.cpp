@@ -215,3 +215,72 @@ TEST(ScreenLayout, OrderScreenAtBothScreenSizes)
         w.hide();
     }
 }
+
+// The order screen in touch mode as a waiter leaves it on a busy night: a line selected (readable
+// under the grid lines of a fresh install), the order's waiter and guests in the header.
+TEST(ScreenLayout, OrderScreenWithASelectedLineInTouchMode)
+{
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        QTemporaryDir home;
+        ScriptedPrompter prompter;
+        Clock clock;
+        clock.setFixed(ToDayCount(QDate(2026, 12, 15), QTime(20, 15)));
+        MainWindow w(std::make_unique<Workstation>(home.path() + QLatin1Char('/'), prompter, clock),
+                     std::make_unique<WorkstationSteps>());
+        Workstation& ws = w.workstation();
+        auto& s = ws.settings;
+        s.setFlag(SettingId::CheckBox_IspSensor, true);
+        s.setFlag(SettingId::Panel_IspDanBO, true);
+        s.setFlag(SettingId::CheckBox_Klient, true);
+        s.setText(SettingId::Edit_Name_Zavd, QStringLiteral("Ромашка"));
+        s.setText(SettingId::Edit_Adr_Zavd, QStringLiteral("ул. Ленина, 1"));
+        AListOB anna;
+        anna.ID = 1;
+        anna.Naim_OB = QStringLiteral("Анна Смирнова");
+        anna.Otvets = 2;
+        ws.refs.AListOB = {anna};
+        AListTip hot;
+        hot.ID = 1;
+        hot.Naim_Tip = QStringLiteral("Горячее");
+        const char* names[] = {"Борщ с пампушками", "Стейк рибай", "Салат Цезарь", "Морс клюквенный"};
+        const double prices[] = {320, 900, 200, 90};
+        for (int i = 0; i < 4; ++i) {
+            AListBl d;
+            d.ID = i + 1;
+            d.Naim_Bl = d.Naim_nBl = QString::fromUtf8(names[i]);
+            d.Cena = prices[i];
+            d.Porciy = 300;
+            d.Naim_ED = QStringLiteral("г");
+            hot.Bludi.push_back(d);
+        }
+        ws.refs.AListTip = {hot};
+        w.resize(size);
+        w.show();
+        // The settings applied as the settings page applies them: the staff picker lists Анна.
+        w.OpenMode(WorkModeId::SettingsMode);
+        ASSERT_TRUE(w.ApplySettingsPage()) << prompter.texts().join(u'\n').toStdString();
+        w.OpenMode(WorkModeId::Waiter);
+        w.SelectTable(4);
+        w.waiterPage()->typeList()->setCurrentRow(0);
+        for (int row : {0, 1, 1, 2, 3})
+            ASSERT_TRUE(w.ChooseDishItem(w.waiterPage()->dishList()->item(row), false));
+        AListStol& order = ws.hall[4].PLStol[0];
+        order.ID_OB = 1;
+        order.Naim_OB = anna.Naim_OB;
+        order.Klient = 3;
+        w.SelectTable(4);
+        QTreeWidget* list = w.waiterPage()->orderList();
+        list->topLevelItem(1)->setSelected(true);
+        QApplication::processEvents();
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        EXPECT_TRUE(LayoutProblems(w.centralWidget()).isEmpty())
+            << "order " << tag.toStdString() << ": " << LayoutProblems(w.centralWidget()).join(u'\n').toStdString();
+        EXPECT_EQ(w.waiterPage()->staffPicker()->currentText().trimmed(), anna.Naim_OB);
+        EXPECT_EQ(w.waiterPage()->guestPicker()->currentText().trimmed(), QStringLiteral("3"));
+        // Touch-sized: the rows and the buttons are big enough for a finger.
+        EXPECT_GE(list->visualItemRect(list->topLevelItem(1)).height(), 40);
+        EXPECT_GE(w.waiterPage()->button(RowButton::Oplat)->height(), 44);
+        test::SaveScreenshot(&w, QStringLiteral("order-selected-touch-") + tag);
+        w.hide();
+    }
+}

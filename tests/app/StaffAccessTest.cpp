@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "support/Screenshots.h"
 
+#include "app/ui/AlertWindow.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/ui/TableButtons.h"
 #include "app/ui/StaffPage.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -108,6 +111,45 @@ TEST(StaffAccess, AccessButtonLogsInAndOut)
     EXPECT_EQ(codes, (std::vector<int>{kLogCodePasswordRefused, kLogCodeStaffLogIn, kLogCodeStaffLogOut}));
 }
 
+// Logged out, the order's heading says what to do, and a tap on a table or a dish asks for the
+// password instead of doing nothing.
+TEST(StaffAccess, LoggedOutATapOnATableOrADishAsksWhoIsThere)
+{
+    StaffWindow f;
+    AListTip soups;
+    soups.ID = 1;
+    soups.Naim_Tip = QStringLiteral("Супы");
+    soups.Bludi = {MenuDish(101, "Борщ", 250)};
+    f.ws().refs.AListTip = {soups};
+    f.ws().settings.setInteger(S::RadioBox_KolKlik, 1);
+    f.w->resize(1024, 768);
+    f.w->show();
+    f.w->OpenMode(WorkModeId::Waiter);
+    EXPECT_EQ(f.w->waiterPage()->tableCaption()->text(), QStringLiteral("Нажмите «Войти» и введите свой пароль"));
+
+    ASSERT_FALSE(f.tableEnabled(3));
+    f.prompter.clear();
+    f.prompter.queuePassword(QStringLiteral("2468"));
+    QTest::mouseClick(f.w->waiterPage()->tableGrid()->button(3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.prompter.asked().size(), 1u);
+    EXPECT_EQ(f.prompter.asked()[0].kind, QStringLiteral("password"));
+    EXPECT_TRUE(f.ws().staffSession.loggedIn());
+
+    f.access()->click();
+    ASSERT_FALSE(f.ws().staffSession.loggedIn());
+    f.prompter.clear();
+    f.w->waiterPage()->typeList()->setCurrentRow(0);
+    QListWidget* dishes = f.w->waiterPage()->dishList();
+    QTest::mouseClick(dishes->viewport(), Qt::LeftButton, {}, dishes->visualItemRect(dishes->item(0)).center());
+    ASSERT_EQ(f.prompter.asked().size(), 1u);
+    EXPECT_EQ(f.prompter.asked()[0].kind, QStringLiteral("password"));
+    EXPECT_FALSE(f.ws().staffSession.loggedIn()) << "the prompt was cancelled";
+    for (const AListStolK& t : f.ws().hall)
+        for (const AListStol& o : t.PLStol)
+            EXPECT_TRUE(o.PLStol.empty()) << "nothing is ordered by nobody";
+}
+
 TEST(StaffAccess, AutomaticLogOutWaitsForAnOpenDialog)
 {
     StaffWindow f;
@@ -117,9 +159,14 @@ TEST(StaffAccess, AutomaticLogOutWaitsForAnOpenDialog)
     ASSERT_TRUE(f.ws().staffSession.loggedIn());
     EXPECT_EQ(f.w->autoLogoutTimer().interval(), 30000);
 
+    // A tap 10 s after the log-in: the first look at 30 s finds 20 s of quiet and looks again
+    // when the 30 s are over, not a whole interval later.
+    f.clock.advance(10 * kSecond);
+    QTest::mouseClick(f.w->waiterPage()->tableGrid()->button(f.ws().CurrentTable), Qt::LeftButton);
     f.clock.advance(20 * kSecond);
     f.w->AutoLogOutTick();
     EXPECT_TRUE(f.ws().staffSession.loggedIn()) << "20 s of quiet";
+    EXPECT_EQ(f.w->autoLogoutTimer().interval(), 10000);
     f.clock.advance(15 * kSecond);
     {
         QDialog prompt(f.w.get());
@@ -132,6 +179,10 @@ TEST(StaffAccess, AutomaticLogOutWaitsForAnOpenDialog)
     f.w->AutoLogOutTick();
     EXPECT_FALSE(f.ws().staffSession.loggedIn());
     EXPECT_EQ(f.access()->text(), QStringLiteral("Войти"));
+    // The next waiter reads why and what to do, without a box to close.
+    EXPECT_TRUE(f.w->alertWindow()->shownText().contains(QStringLiteral("Выполнен автоматический выход: Анна Смирнова")))
+        << f.w->alertWindow()->shownText().toStdString();
+    EXPECT_EQ(f.w->waiterPage()->tableCaption()->text(), QStringLiteral("Нажмите «Войти» и введите свой пароль"));
 }
 
 TEST(StaffAccess, GuardedOperationsAskOnceAndRefuseSilently)
@@ -164,6 +215,64 @@ TEST(StaffAccess, GuardedOperationsAskOnceAndRefuseSilently)
     // The service code opens the settings whatever their passwords.
     f.prompter.queuePassword(QStringLiteral("2791804153729"));
     EXPECT_TRUE(f.w->OpenMode(WorkModeId::SettingsMode, true));
+}
+
+// Three wrong order passwords at the dish list: during the wait a tap asks nothing and says how
+// long is left, so it cannot lengthen the wait; after it the right password adds the dish. The
+// log-in prompt shares the wait.
+TEST(StaffAccess, WrongPasswordsThenTheRightOneAfterTheWait)
+{
+    Window f(
+        [](Settings& s) {
+            s.setFlag(S::CheckBox_ParolZakaz, true);
+            s.setText(S::Password_ParolZakaz, QStringLiteral("1111"));
+            s.setInteger(S::RadioBox_KolKlik, 1);
+        },
+        [](Workstation& ws) {
+            AListTip soups;
+            soups.ID = 1;
+            soups.Naim_Tip = QStringLiteral("Супы");
+            soups.Bludi = {MenuDish(101, "Борщ", 250)};
+            ws.refs.AListTip = {soups};
+        });
+    f.w->resize(1024, 768);
+    f.w->show();
+    f.w->OpenMode(WorkModeId::Waiter);
+    f.w->waiterPage()->typeList()->setCurrentRow(0);
+    QTest::mouseClick(f.w->waiterPage()->tableGrid()->button(0), Qt::LeftButton);
+    QListWidget* dishes = f.w->waiterPage()->dishList();
+    const AListStol& order = f.ws().hall[0].PLStol[0];
+    auto tap = [&](std::optional<QString> typed) {
+        f.prompter.clear();
+        if (typed)
+            f.prompter.queuePassword(*typed);
+        QTest::mouseClick(dishes->viewport(), Qt::LeftButton, {}, dishes->visualItemRect(dishes->item(0)).center());
+    };
+    auto later = [&](double seconds) { f.clock.setFixed(f.clock.LocalNow() + seconds * kSecond); };
+    for (const char* wrong : {"1", "12", "111"})
+        tap(QString::fromLatin1(wrong));
+    EXPECT_TRUE(order.PLStol.empty());
+
+    for (const double at : {1.0, 0.6}) {
+        later(at);
+        tap(std::nullopt);
+        ASSERT_EQ(f.prompter.asked().size(), 1u);
+        EXPECT_EQ(f.prompter.asked()[0].kind, QStringLiteral("warning")) << "no password is asked";
+        EXPECT_EQ(f.prompter.asked()[0].text, QStringLiteral("Повторите через 1 с"));
+    }
+    // The log-in prompt of another operation waits just the same.
+    f.prompter.clear();
+    EXPECT_TRUE(f.ws().AskIdentification().isEmpty());
+    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("Повторите через 1 с")});
+
+    later(0.5);  // 2.1 s after the third wrong one
+    tap(QStringLiteral("1111"));
+    ASSERT_EQ(order.PLStol.size(), 1u);
+    EXPECT_EQ(f.ws().passwordThrottle.refusals(), 0);
+    // The count started again: one wrong entry costs nothing.
+    tap(QStringLiteral("2"));
+    tap(QStringLiteral("1111"));
+    EXPECT_DOUBLE_EQ(order.PLStol[0].Kol, 2);
 }
 
 TEST(StaffPageTest, AddEditDeleteWithTheirChecks)

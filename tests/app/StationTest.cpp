@@ -449,6 +449,16 @@ TEST(Station, StaffLogInAndLogOut)
     Ok(st, QStringLiteral("logout"));
     EXPECT_FALSE(st.workstation().staffSession.loggedIn());
     refused("add 101", "not added");
+    refused("open 2 1", "log in first");
+
+    // Борис may use only the tables the screen opens for him: not Анна's.
+    const int hers = orders[0].toObject().value(QStringLiteral("table")).toInt();
+    const QJsonObject boris = Ok(st, QStringLiteral("login 1357"));
+    EXPECT_NE(boris.value(QStringLiteral("table")).toInt(), hers) << "the log-in says where he starts";
+    refused(qPrintable(QStringLiteral("open %1 1").arg(hers)), "not open for the staff member");
+    EXPECT_EQ(Orders(st).size(), 1);
+    Ok(st, QStringLiteral("open 9 1"));
+    Ok(st, QStringLiteral("logout"));
 
     // The log has the log-in, the log-out and the refused attempt, never the digits.
     QFile log(QDir(folder.path()).filePath(QString::fromLatin1(kOperationLogFileName)));
@@ -462,6 +472,32 @@ TEST(Station, StaffLogInAndLogOut)
     }
     for (int code : {106, 93, 94})
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+}
+
+// Every command that can change the current order says which one is current: deleting an order's
+// last line shows the table's other order, and the next "add" goes where the answer said.
+TEST(Station, AnswersNameTheCurrentOrderAfterEveryChangeOfIt)
+{
+    StationFolder folder;
+    Station st(folder.path(), 0);
+    ASSERT_EQ(st.Start(), Station::StartResult::Started);
+    auto place = [](const QJsonObject& a) {
+        return std::pair{a.value(QStringLiteral("table")).toInt(), a.value(QStringLiteral("slot")).toInt()};
+    };
+    EXPECT_EQ(place(Ok(st, QStringLiteral("open 3 1"))), std::pair(3, 1));
+    Ok(st, QStringLiteral("add 101"));
+    EXPECT_EQ(place(Ok(st, QStringLiteral("open 3 2"))), std::pair(3, 2));
+    Ok(st, QStringLiteral("add 102"));
+    EXPECT_EQ(place(Ok(st, QStringLiteral("qty 1 3"))), std::pair(3, 2));
+    EXPECT_EQ(place(Ok(st, QStringLiteral("del 1"))), std::pair(3, 1));
+    Ok(st, QStringLiteral("add 102"));
+    const QJsonArray orders = Orders(st);
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders[0].toObject().value(QStringLiteral("slot")).toInt(), 1);
+    EXPECT_EQ(orders[0].toObject().value(QStringLiteral("lines")).toArray().size(), 2);
+    EXPECT_EQ(place(Ok(st, QStringLiteral("qty 2 0"))), std::pair(3, 1));
+    EXPECT_EQ(place(Ok(st, QStringLiteral("pay 100"))), std::pair(3, 1));
+    EXPECT_TRUE(Orders(st).isEmpty());
 }
 
 // "send" prints the kitchen tickets due on the print server and the dump shows what was sent; a

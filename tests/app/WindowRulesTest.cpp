@@ -43,9 +43,12 @@ TEST(WindowRules, ButtonRowVisibility)
     s.setFlag(S::CheckBox_COb, false);
     EXPECT_FALSE(visible(RowButton::Chek));
 
-    // Kitchen tickets: any printer of either set with its flag.
-    EXPECT_FALSE(visible(RowButton::ZakKuh));
-    s.setText(S::Button_PrinterB2, QStringLiteral("Bar"));
+    // Kitchen tickets: any group flag of either set, with its printer or the default queue (a
+    // fresh install has the kitchen's flag on and no printer named).
+    EXPECT_TRUE(visible(RowButton::ZakKuh));
+    for (S flag : {S::CheckBox_CK, S::CheckBox_CB, S::CheckBox_CO, S::CheckBox_CKs, S::CheckBox_CK2, S::CheckBox_CB2,
+                   S::CheckBox_CO2, S::CheckBox_CKs2})
+        s.setFlag(flag, false);
     EXPECT_FALSE(visible(RowButton::ZakKuh));
     s.setFlag(S::CheckBox_CB2, true);
     EXPECT_TRUE(visible(RowButton::ZakKuh));
@@ -63,6 +66,14 @@ TEST(WindowRules, ButtonRowVisibility)
     EXPECT_FALSE(visible(RowButton::DobZak));
     s.setFlag(S::CheckBox_AvtoDobav, false);
     EXPECT_TRUE(visible(RowButton::DobZak));
+
+    // Buttons whose work is not built yet stay hidden even when their settings are on.
+    s.setFlag(S::CheckBox_IspSensor, true);
+    s.setFlag(S::Check_TabelVrem, true);
+    s.setFlag(S::CheckBox_IspDostavka, true);
+    s.setFlag(S::CheckBox_IspDK, true);
+    for (RowButton b : {RowButton::SensorPM, RowButton::TabelVrem, RowButton::Dostavka, RowButton::DK})
+        EXPECT_FALSE(visible(b)) << RowButtonName(b);
 }
 
 TEST(WindowRules, SplitterLimits)

@@ -83,7 +83,10 @@ TEST_F(MenuRules, AddTypeAppendsANewTypeInUseAndSavesWhenAsked)
     });
     ASSERT_EQ(index, 3);
     const AListTip& t = refs.AListTip[3];
-    EXPECT_EQ(t.ID, 0);
+    // A local file gives the type its id at once, one no other type holds.
+    EXPECT_GT(t.ID, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(refs.AListTip[static_cast<std::size_t>(i)].ID, t.ID);
     EXPECT_TRUE(t.Tip_Izm);
     EXPECT_TRUE(t.Tip_Isp);
     EXPECT_EQ(t.N_Yarl, 5);
@@ -495,7 +498,15 @@ TEST_F(MenuRules, DishDroppedOnATypeMovesOrCopies)
         EXPECT_EQ(Names(refs.AListTip[1].Bludi), cs.salads);
         if (cs.done) {
             const AListBl& arrived = refs.AListTip[cs.to].Bludi.back();
-            EXPECT_EQ(arrived.ID, cs.copy ? 0 : SmallMenu()[cs.from].Bludi[cs.dish].ID);
+            if (cs.copy) {
+                // A copy is a dish of its own: a local file gives it a new id at once.
+                for (const AListTip& t : SmallMenu())
+                    for (const AListBl& d : t.Bludi)
+                        EXPECT_NE(arrived.ID, d.ID);
+                EXPECT_GT(arrived.ID, 0);
+            } else {
+                EXPECT_EQ(arrived.ID, SmallMenu()[cs.from].Bludi[cs.dish].ID);
+            }
             EXPECT_TRUE(arrived.Blud_Izm);
             EXPECT_TRUE(refs.AListTip[cs.to].IzmPozBl || cs.copy);
         }

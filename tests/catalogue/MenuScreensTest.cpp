@@ -130,7 +130,7 @@ TEST(MenuScreens, PanelAndDialogsAtBothScreenSizes)
         dish.hide();
 
         int last = 1;
-        ModifiersDialog modifiers({ws.refs.AListModif, prompter, nullptr, false, nullptr}, last, &w);
+        ModifiersDialog modifiers({ws.refs.AListModif, prompter, nullptr, false, nullptr, {}}, last, &w);
         modifiers.show();
         QApplication::processEvents();
         problems = Problems(&modifiers);

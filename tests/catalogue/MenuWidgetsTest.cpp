@@ -124,7 +124,7 @@ TEST_F(MenuWidgets, DishDraggedOntoATypeMovesAndWithCtrlCopies)
         QStringList soups, salads;
         std::int32_t arrivedId;
     } cases[] = {
-        {Qt::ControlModifier, {"Борщ", "Солянка"}, {"Оливье", "Цезарь", "Солянка"}, 0},
+        {Qt::ControlModifier, {"Борщ", "Солянка"}, {"Оливье", "Цезарь", "Солянка"}, -1},  // a new id of its own
         {Qt::NoModifier, {"Борщ"}, {"Оливье", "Цезарь", "Солянка", "Солянка"}, 13},
     };
     for (const auto& c : cases) {
@@ -134,7 +134,10 @@ TEST_F(MenuWidgets, DishDraggedOntoATypeMovesAndWithCtrlCopies)
         delete mime;
         EXPECT_EQ(Names(refs.AListTip[0].Bludi), c.soups);
         EXPECT_EQ(Names(refs.AListTip[1].Bludi), c.salads);
-        EXPECT_EQ(refs.AListTip[1].Bludi.back().ID, c.arrivedId);
+        if (c.arrivedId < 0)
+            EXPECT_GT(refs.AListTip[1].Bludi.back().ID, 13);
+        else
+            EXPECT_EQ(refs.AListTip[1].Bludi.back().ID, c.arrivedId);
         EXPECT_TRUE(refs.AListTip[1].Bludi.back().Blud_Izm);
         EXPECT_EQ(panel.dishList()->topLevelItemCount(), static_cast<int>(c.soups.size()));  // redrawn
     }
@@ -295,7 +298,7 @@ struct ModifierWidgets : ::testing::Test {
     std::vector<AListModif> list{{7, QStringLiteral("без лука")}, {3, QStringLiteral("Острое")}, {9, QStringLiteral("с собой")}};
     ScriptedPrompter prompter;
     bool dirty = false;
-    ModifierContext ctx() { return {list, prompter, nullptr, false, &dirty}; }
+    ModifierContext ctx() { return {list, prompter, nullptr, false, &dirty, {}}; }
 };
 
 TEST_F(ModifierWidgets, PickRemembersThePositionAndEscChoosesNothing)

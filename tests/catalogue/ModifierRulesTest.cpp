@@ -27,7 +27,7 @@ struct ModifierRulesTest : ::testing::Test {
     ScriptedPrompter prompter;
     FailingWriter writer;
     bool dirty = false;
-    ModifierContext ctx(bool withWriter = false) { return {list, prompter, withWriter ? &writer : nullptr, false, &dirty}; }
+    ModifierContext ctx(bool withWriter = false) { return {list, prompter, withWriter ? &writer : nullptr, false, &dirty, {}}; }
 };
 
 TEST_F(ModifierRulesTest, Add)

@@ -114,14 +114,37 @@ TEST(TableState, PrecedenceOfTheStates)
     }
 }
 
-TEST(TableState, OtherSlotOccupiedPaintsTheShownSlotAsOpen)
+// A table with several orders shows the least advanced one, whichever slot is on screen: a
+// second order with an unsent dish keeps the table red.
+TEST(TableState, TheTableShowsItsLeastAdvancedOrder)
 {
-    Settings s;
-    AListStolK t;
-    t.PLStol[3].PLStol = {Line(1, 1)};
-    t.PLStol[3].BPChek = true;
-    EXPECT_EQ(StateOfTable(t, 0), TableState::Open);
-    EXPECT_EQ(StateOfTable(t, 3), TableState::BillPrinted);
+    struct Order {
+        double ordered;
+        double sent;
+        bool printed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Order>> orders;  // slot, order
+        TableState state;
+    };
+    const Case cases[] = {
+        {"one order sent, another with an unsent dish", {{0, {2, 2, false}}, {1, {1, 0, false}}}, TableState::Open},
+        {"every order sent", {{0, {2, 2, false}}, {4, {1, 1, false}}}, TableState::AllSent},
+        {"one bill printed, another order only sent", {{0, {2, 2, true}}, {3, {1, 1, false}}}, TableState::AllSent},
+        {"every bill printed", {{2, {1, 0, true}}, {3, {1, 1, true}}}, TableState::BillPrinted},
+        {"only an order in another slot", {{3, {1, 1, true}}}, TableState::BillPrinted},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AListStolK t;
+        for (const auto& [slot, o] : k.orders) {
+            t.PLStol[static_cast<std::size_t>(slot)].PLStol = {Line(o.ordered, o.sent)};
+            t.PLStol[static_cast<std::size_t>(slot)].BPChek = o.printed;
+        }
+        for (int shown = 0; shown < kSlotCount; ++shown)
+            EXPECT_EQ(StateOfTable(t, shown), k.state) << "shown slot " << shown;
+    }
 }
 
 TEST(TableState, StaffColoursUseTheSlotsStaffMember)

@@ -28,14 +28,15 @@ AListStolB Line(double kol, double printed)
     return l;
 }
 
-// A working evening: some tables open, one with everything sent, one with its bill printed (and a
-// second order), one reserved, one delivery.
+// A working evening: some tables open, one with everything sent, one with the bills of its two
+// orders printed, one reserved, one delivery.
 void FillHall(Workstation& ws, int count)
 {
     for (int t = 0; t < count; t += 3)
         ws.hall[static_cast<std::size_t>(t)].PLStol[0].PLStol = {Line(2, 1)};
     ws.hall[4].PLStol[0].PLStol = {Line(2, 2)};
     ws.hall[6].PLStol[0].PLStol = {Line(1, 1)};
+    ws.hall[6].PLStol[0].BPChek = true;
     ws.hall[6].PLStol[2].PLStol = {Line(1, 1)};
     ws.hall[6].PLStol[2].BPChek = true;
     ws.hall[6].PozZak = 2;

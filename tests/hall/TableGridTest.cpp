@@ -137,7 +137,8 @@ TEST(HallOnWaiterPage, ClickingATableAndATabSelectsTheRightOrder)
     EXPECT_EQ(vip.PozZak, 2);
     ASSERT_EQ(f.w->orderView().lineCount, 1);  // then the separator and the total
     EXPECT_EQ(f.w->waiterPage()->orderList()->topLevelItem(0)->text(1), QStringLiteral("Кофе"));
-    EXPECT_EQ(f.grid()->button(4)->face().state, TableState::BillPrinted);
+    // Its other order is not even sent: the table stays open whichever order is shown.
+    EXPECT_EQ(f.grid()->button(4)->face().state, TableState::Open);
 
     // Another table with one order: no strip, and the first table keeps its slot.
     f.ws().hall[7].PLStol[0].PLStol = {Line(QStringLiteral("Суп"))};

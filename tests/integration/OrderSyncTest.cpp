@@ -4,11 +4,16 @@
 
 #include "FirebirdTestDatabase.h"
 
+#include "i18n/TextIds.h"
 #include "model/Settings.h"
 #include "orders/OrderEditing.h"
 #include "orders/OrderSync.h"
+#include "storage/DatabaseSchema.h"
 #include "storage/FirebirdQuery.h"
 #include "storage/OrderTables.h"
+#include "storage/SchemaAdditions.h"
+#include "storage/StaffTable.h"
+#include "staff/StaffSession.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -197,6 +202,76 @@ TEST_F(OrderSync, ConcurrentEditsOfOneOrderAreMergedNothingLost)
     EXPECT_EQ(Dishes(a->order(1, 0)), merged);
     EXPECT_EQ(a->order(1, 0).IDZAK, b->order(1, 0).IDZAK);
     ExpectInvariants();
+}
+
+// The table's note (an allergy) goes with the table's orders to every workstation, and a changed
+// or cleared note follows; a workstation with unsaved work on the table keeps its own until saved.
+TEST_F(OrderSync, ATableNoteTravelsWithTheTablesOrders)
+{
+    const QString note = QStringLiteral("Аллергия на орехи");
+    a->Add(6, 0, 101, 1);
+    a->hall[6].Prim = note;
+    a->Pass();
+    b->Pass();
+    EXPECT_EQ(b->hall[6].Prim, note);
+    EXPECT_EQ(b->hall[6].PrimT, Tx(kTextNote));
+
+    b->hall[6].Prim.clear();
+    StampOrderChange(b->order(6, 0), b->settings, b->clock.SharedNow(), false);
+    EXPECT_EQ(b->Pass().saved, 1);
+    a->Pass();
+    EXPECT_TRUE(a->hall[6].Prim.isEmpty());
+    ExpectInvariants();
+}
+
+// The waiter chosen in the staff picker for an order, and its guest count, reach the other
+// workstation with the next pass.
+TEST_F(OrderSync, TheStaffMemberAndGuestsChosenForAnOrderReachTheOtherWorkstation)
+{
+    for (Side* side : {a.get(), b.get()}) {
+        side->settings.setFlag(S::Panel_IspDanBO, true);
+        side->settings.setFlag(S::CheckBox_Klient, true);
+    }
+    AListOB anna;
+    anna.Naim_OB = QStringLiteral("Анна");
+    anna.Otvets = 2;
+    anna.ID = InsertStaffRow(db(), a->clock, kEstablishment, anna, 1, {});
+    a->refs.AListOB = b->refs.AListOB = {anna};
+    a->Add(8, 0, 101, 1);
+    AssignSlotStaff(a->order(8, 0), anna, a->clock.SharedNow());
+    a->Pass();
+    b->Pass();
+    EXPECT_EQ(b->order(8, 0).ID_OB, anna.ID);
+    EXPECT_EQ(b->order(8, 0).Naim_OB, QStringLiteral("Анна"));
+
+    // A later choice of guests is stamped like any change and follows too.
+    a->order(8, 0).Klient = 4;
+    StampOrderChange(a->order(8, 0), a->settings, a->clock.SharedNow());
+    EXPECT_EQ(a->Pass().saved, 1);
+    b->Pass();
+    EXPECT_EQ(b->order(8, 0).Klient, 4);
+}
+
+// A database from before orders carried their table's note gets the column at connection; its
+// rows read as having no note, which leaves a workstation's own note alone.
+TEST_F(OrderSync, OlderDatabaseGetsTheTableNoteColumn)
+{
+    a->Add(7, 0, 101, 1);
+    a->Pass();
+    db().executeImmediate(QStringLiteral("alter table STOL drop PRIMSTOL"));
+    db().close();
+    db().open(database->params);
+    EXPECT_TRUE(MissingSchemaItems(db(), ParseSchema(BuiltInSchemaScript())).contains(QStringLiteral("column STOL.PRIMSTOL")))
+        << MissingSchemaItems(db(), ParseSchema(BuiltInSchemaScript())).join(u',').toStdString();
+    EXPECT_EQ(AddMissingSchemaAdditions(db()), QStringList{QStringLiteral("column STOL.PRIMSTOL")});
+    EXPECT_TRUE(AddMissingSchemaAdditions(db()).isEmpty());
+    EXPECT_TRUE(MissingSchemaItems(db(), ParseSchema(BuiltInSchemaScript())).isEmpty());
+    b->hall[7].Prim = QStringLiteral("У окна");
+    b->db.close();
+    b->db.open(database->params);
+    b->Pass();
+    EXPECT_EQ(Dishes(b->order(7, 0)), (std::map<int, double>{{101, 1}}));
+    EXPECT_EQ(b->hall[7].Prim, QStringLiteral("У окна"));
 }
 
 TEST_F(OrderSync, TheSameFreeSlotOpenedOnBothKeepsBothOrdersDishes)

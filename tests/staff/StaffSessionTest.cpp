@@ -377,12 +377,18 @@ TEST(GuardedOperations, RepeatedWrongEntriesSlowDown)
     for (const char* typed : {"1", "2", "3"})
         EXPECT_FALSE(attempt(typed));
     EXPECT_EQ(PasswordThrottle::WaitSeconds(3), 2);
-    EXPECT_FALSE(attempt("42")) << "within the wait even the right password is refused";
-    EXPECT_EQ(throttle.refusals(), 4);
-    clock.advance(PasswordThrottle::WaitSeconds(4) * kSecond);
-    EXPECT_TRUE(attempt("42")) << "after the wait it counts again";
+    // Within the wait nothing is asked, so nothing typed can lengthen it; the wait is told.
+    prompter.clear();
+    clock.advance(0.5 * kSecond);
+    EXPECT_FALSE(gate.Check(check));
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("Повторите через 2 с"));
+    EXPECT_EQ(throttle.refusals(), 3);
+    clock.advance(1.5 * kSecond);
+    EXPECT_TRUE(attempt("42")) << "after the wait the right password is taken";
     EXPECT_EQ(throttle.refusals(), 0);
-    EXPECT_EQ(refused.size(), 6u);
+    EXPECT_EQ(refused.size(), 5u);
     EXPECT_EQ(refused.front(), G::DayClose);
     EXPECT_EQ(PasswordThrottle::WaitSeconds(100), PasswordThrottle::kMaxWaitSeconds);
 }

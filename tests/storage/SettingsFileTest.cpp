@@ -331,6 +331,58 @@ TEST(SettingsFile, NewDishesTakeLocalIdsThreeApartInFileModeOnly)
     }
 }
 
+// A file from before records had ids at creation: several members, dishes, types and modifiers
+// with id 0 (or one id twice). Each takes an id of its own at load, so a lookup by id finds it.
+TEST(SettingsFile, RecordsWithoutIdsTakeIdsAtLoad)
+{
+    Station a;
+    AListTip soups;
+    soups.Naim_Tip = QStringLiteral("Супы");
+    soups.Bludi = {Dish(0, QStringLiteral("Борщ")), Dish(7, QStringLiteral("Щи")), Dish(0, QStringLiteral("Уха"))};
+    AListTip salads;
+    salads.ID = 4;
+    salads.Naim_Tip = QStringLiteral("Салаты");
+    salads.Bludi = {Dish(7, QStringLiteral("Оливье"))};  // the same id as Щи
+    a.ws.refs.AListTip = {soups, salads};
+    for (const char* name : {"Анна", "Борис", "Вера"}) {
+        AListOB m;
+        m.Naim_OB = QString::fromUtf8(name);
+        m.Otvets = 2;
+        a.ws.refs.AListOB.push_back(m);
+    }
+    a.ws.refs.AListModif = {{0, QStringLiteral("без лука")}, {0, QStringLiteral("острый")}};
+    // Written as such a file is, without the save's own id step.
+    std::vector<StoredTable> tables(kTableCount);
+    Station b;
+    b.writeContent(BuildSettingsContent(a.ws.settings, tables, a.ws.refs, SettingsFileReserved::ForSave(a.ws.settings)));
+    ASSERT_EQ(b.load(), SettingsLoadResult::Loaded);
+
+    const ReferenceData& r = b.ws.refs;
+    auto unique = [](std::vector<std::int32_t> ids) {
+        for (std::int32_t id : ids)
+            if (id < 1)
+                return false;
+        std::sort(ids.begin(), ids.end());
+        return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+    };
+    std::vector<std::int32_t> dishes;
+    for (const auto& t : r.AListTip)
+        for (const auto& d : t.Bludi)
+            dishes.push_back(d.ID);
+    EXPECT_TRUE(unique(dishes));
+    EXPECT_EQ(r.AListTip[0].Bludi[1].ID, 7);  // the first record with an id keeps it
+    EXPECT_EQ(r.FindDish(7)->Naim_Bl, QStringLiteral("Щи"));
+    EXPECT_TRUE(unique({r.AListTip[0].ID, r.AListTip[1].ID}));
+    EXPECT_EQ(r.AListTip[1].ID, 4);
+    EXPECT_TRUE(unique({r.AListOB[0].ID, r.AListOB[1].ID, r.AListOB[2].ID}));
+    EXPECT_TRUE(unique({r.AListModif[0].ID, r.AListModif[1].ID}));
+    // The next new member takes an id none of them holds, also after the highest left the list.
+    ReferenceData refs = r;
+    const std::int32_t highest = std::max({refs.AListOB[0].ID, refs.AListOB[1].ID, refs.AListOB[2].ID});
+    std::erase_if(refs.AListOB, [&](const AListOB& m) { return m.ID == highest; });
+    EXPECT_GT(refs.TakeLocalStaffId(), highest);
+}
+
 TEST(SettingsFile, StopListDishesAreLoggedOnSave)
 {
     Station a;

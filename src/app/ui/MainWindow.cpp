@@ -47,6 +47,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -111,7 +112,11 @@ MainWindow::MainWindow(std::unique_ptr<Workstation> ws, std::unique_ptr<StartupS
     connect(&typedNumberTimer_, &QTimer::timeout, this, &MainWindow::finishTypedEntry);
     connect(&hallSaveTimer_, &QTimer::timeout, this, &MainWindow::HallSaveTick);
     connect(&syncTimer_, &QTimer::timeout, this, &MainWindow::SyncTick);
+    connect(&barcodeTimer_, &QTimer::timeout, this, &MainWindow::BarcodeTick);
 
+    // The click sound of keys and buttons is the system's beep (unless the caller has its own).
+    if (!ws_->prompter().hasBeeper())
+        ws_->prompter().setBeeper([] { QApplication::beep(); });
     buildUi();
     steps_->AttachWindow(windowLink());
     qApp->installEventFilter(this);
@@ -217,7 +222,7 @@ void MainWindow::buildUi()
     connect(waiter_, &WaiterPage::tableClicked, this, [this](int number) {
         const int index = TableIndexOfNumber(number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
         if (index >= 0)
-            SelectTable(index);
+            ChooseTable(index);
     });
     connect(waiter_->typeList(), &QListWidget::currentRowChanged, this, [this](int row) {
         FillWaiterDishList(waiter_->dishList(), ws_->refs.AListTip, row, ws_->settings);
@@ -485,6 +490,26 @@ QString MainWindow::statusText(int panel) const
     return statusPanels_.at(panel)->text();
 }
 
+void MainWindow::ChooseTable(int table)
+{
+    if (table < 0 || table >= static_cast<int>(ws_->hall.size()))
+        return;
+    if (!tableOpen(table)) {
+        // Logged out: the tap asks who is there instead of doing nothing.
+        if (FrontOfficeNeedsLogIn(ws_->settings, ws_->refs.AListOB) && !ws_->staffSession.loggedIn())
+            AccessButton();
+        return;
+    }
+    // The table being left reaches the database first, where the settings save automatically.
+    if (table != ws_->CurrentTable) {
+        syncTimer_.stop();
+        Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
+        if (!shutdownDone_ && SyncAllowed(ws_->serverMode(), ws_->WorkMode, ws_->settings))
+            syncTimer_.start();
+    }
+    SelectTable(table);
+}
+
 void MainWindow::SelectTable(int table)
 {
     if (table < 0 || table >= static_cast<int>(ws_->hall.size()) || !tableOpen(table))
@@ -530,10 +555,17 @@ void MainWindow::EnterFullScreen()
 void MainWindow::refillStaffPicker()
 {
     auto* c = waiter_->staffPicker();
+    const QSignalBlocker quiet(c);
     c->clear();
-    for (const auto& ob : ws_->refs.AListOB)
-        if (ob.Otvets != 0)  // kitchen staff take no orders
-            c->addItem(QStringLiteral("  ") + ob.Naim_OB, ob.ID);
+    const auto& staff = ws_->refs.AListOB;
+    for (int i = 0; i < static_cast<int>(staff.size()); ++i)
+        if (staff[static_cast<std::size_t>(i)].Otvets != 0) {  // kitchen staff take no orders
+            c->addItem(QStringLiteral("  ") + staff[static_cast<std::size_t>(i)].Naim_OB, staff[static_cast<std::size_t>(i)].ID);
+            c->setItemData(c->count() - 1, i, kStaffIndexRole);
+        }
+    // A changed list may have moved or dropped the member an order shows.
+    pickerChoice_ = {};
+    showPickers();
 }
 
 void MainWindow::ApplySettingsToWindow()
@@ -543,19 +575,20 @@ void MainWindow::ApplySettingsToWindow()
     ws_->prompter().setTouchInput(s.flag(S::CheckBox_IspSensor));
     // 1. receipt languages.
     waiter_->languagePicker()->setVisible(s.flag(S::Panel_IspMultiYzik) && !ws_->refs.AListMYzik.empty());
-    // 2. table grid.
-    waiter_->tableGridPanel()->setVisible(s.flag(S::Check_PokStoliBO));
+    // 2. table grid: shown unless the scheme alone is chosen, so both off still shows the tables.
+    waiter_->tableGridPanel()->setVisible(!s.flag(S::Check_PokStoli) || s.flag(S::Check_PokStoliBO));
     BuildTableControls();
     waiter_->SetTableGridHeight(static_cast<int>(s.integer(S::Value_HeightPanel_StolBO)));
     // 3. order list context menu.
     const bool server = ws_->serverMode();
     const std::pair<const char*, bool> menu[] = {
         {"ObsluzhM", s.flag(S::CheckBox_NadbObsluz) && s.flag(S::CheckBox_IzmNadbObsluz)},
-        {"OtprSoobKyh", server && s.flag(S::CheckBox_SoobKyh)},
-        {"OtprSoobBuhg", server && s.flag(S::CheckBox_SoobBuhg)},
+        // Messages and reservations have no work behind them yet: their items stay hidden.
+        {"OtprSoobKyh", false},
+        {"OtprSoobBuhg", false},
         {"VvodStrihRuch", s.flag(S::CheckBox_IspStrih)},
         {"Dobav_Otdel", !s.flag(S::CheckBox_ZaprDobOtdel)},
-        {"Bron_Stol", s.flag(S::CheckBox_IspBronStol)},
+        {"Bron_Stol", false},
     };
     for (const auto& [name, on] : menu)
         if (QAction* a = action(QString::fromLatin1(name)))
@@ -581,10 +614,16 @@ void MainWindow::ApplySettingsToWindow()
     ochistKass_->setVisible(!server);
     ochistIstor_->setVisible(!server);
     applyTillButtons();
-    // Rows tall enough to hit with a finger, with or without grid lines.
-    waiter_->orderList()->setStyleSheet(s.flag(S::CheckBox_IspGridLine)
-                                          ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; padding: 6px 2px; }")
-                                          : QStringLiteral("QTreeView::item { padding: 6px 2px; }"));
+    // Rows tall enough to hit with a finger, with or without grid lines; an item rule of a style
+    // sheet drops the style's selection colours, so the selected row names them itself.
+    const QString selected = QStringLiteral(
+        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
+    // A finger needs taller rows than a mouse.
+    const QString padding = s.flag(S::CheckBox_IspSensor) ? QStringLiteral("padding: 12px 2px;") : QStringLiteral("padding: 6px 2px;");
+    waiter_->orderList()->setStyleSheet(
+        (s.flag(S::CheckBox_IspGridLine) ? QStringLiteral("QTreeView::item { border: 1px solid #c0c0c0; %1 }").arg(padding)
+                                         : QStringLiteral("QTreeView::item { %1 }").arg(padding))
+        + selected);
     for (QWidget* list : {static_cast<QWidget*>(waiter_->typeList()), static_cast<QWidget*>(waiter_->dishList())})
         list->setStyleSheet(QStringLiteral("QListView::item { padding: 8px 4px; }"));
     // 7. timers.

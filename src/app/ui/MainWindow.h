@@ -90,6 +90,9 @@ public:
     bool fullScreenOn() const { return fullScreen_; }
     // Table of the hall becomes the current order.
     void SelectTable(int table) override;
+    // A tap on a table (grid, scheme or typed number): the table left is saved first where the
+    // settings save automatically; while logged out the tap opens the log-in.
+    void ChooseTable(int table);
     // Hall map (MainWindowHall.cpp): repaint every used table, or one, from the hall.
     void PaintTables();
     void PaintTable(int table);
@@ -146,6 +149,9 @@ public:
     void HallSaveTick();
     // syncTimer_ (TimerAnalizDB): one pass with the database (also called by tests).
     void SyncTick();
+    // barcodeTimer_ (Timer_Strih): a code a scanner typed without Enter is processed once the
+    // field has not changed for a tick (also called by tests).
+    void BarcodeTick();
     // The status bar's warning while the server does not answer, with the orders not saved yet.
     QLabel* offlineLabel() const { return offlineLabel_; }
 
@@ -194,6 +200,12 @@ private:
     void finishTypedEntry();
     void assignModifier(int m);
     void refillStaffPicker();
+    // The order header's pickers (MainWindowStaff.cpp): what they show for the current order, the
+    // waiter's choices, and what its dispatch, bill and payment take.
+    void showPickers();
+    OrderPickers currentPickers() const;
+    void staffPicked(int row);
+    void guestsPicked(int row);
     void buildStaffAccess();
     void showStaffPage();
     void buildKitchenStations();
@@ -259,6 +271,7 @@ private:
     OrderListView orderView_;  // what the menu panel and dialogs use of the workstation
     MenuPanel* menuPanel_ = nullptr;
     void refreshWaiterMenu();
+    bool waiterMenuRefreshDue_ = false;  // a refresh of the waiter's menu lists waits for the event loop
     // "Дизайнер …" beside a template setting: the template editor on that file.
     void OpenTemplateDesigner(SettingId id, const QString& fileName, const QString& builtIn);
     ReportLinksView* reportLinks_ = nullptr;
@@ -286,6 +299,7 @@ private:
     SupportAddresses supportAddresses() const;
     TypedNumberEntry typed_;
     PaymentMethod lastPaymentMethod_{};  // the payment dialog starts on it: cash until card is chosen
+    PickerChoice pickerChoice_;  // the staff picker's choice for one order under personal log-in
 
     QTimer clockTimer_;         // Timer1: status-bar clock and polling, every second
     QTimer typedNumberTimer_;   // Timer2: ends a typed table or modifier number
@@ -295,6 +309,7 @@ private:
     QTimer reservationTimer_;   // Timer_Bron: reservation marks
     QTimer photoLogTimer_;      // Timer_FotoLog: camera motion check
     QTimer barcodeTimer_;       // Timer_Strih: barcode input
+    QString barcodeSeen_;       // the field's text at the last tick
     QSize alertSize_;
     DateTime lastActivity_ = 0;
     StaffPage* staffPage_ = nullptr;

@@ -175,7 +175,8 @@ CashHost MainWindow::cashHost()
         if (s.flag(SettingId::CheckBox_IspSensor)) {
             const std::optional<double> v = AskKeypadNumber(this, deposit ? KeypadEntry::Deposit : KeypadEntry::Withdrawal,
                                                             ParseNumber(initial).value_or(0),
-                                                            static_cast<int>(s.integer(SettingId::SpinEdit_ProzKl)));
+                                                            static_cast<int>(s.integer(SettingId::SpinEdit_ProzKl)),
+                                                            [this] { ws_->prompter().Beep(); });
             if (!v)
                 return std::nullopt;
             return QString::number(*v, 'f', 2);

@@ -37,7 +37,7 @@ void MainWindow::buildHall()
     });
     connect(scheme_, &HallSchemeView::tableClicked, this, [this](int table) {
         setPage(Page::Waiter);
-        SelectTable(table);
+        ChooseTable(table);
     });
     connect(scheme_, &HallSchemeView::tableDragged, this, &MainWindow::onSchemeDrag);
     tableProps_ = new TablePropertiesPanel(settings_);
@@ -156,6 +156,9 @@ void MainWindow::ChooseSlot(int slot)
 void MainWindow::AddBillSlot()
 {
     const Settings& s = ws_->settings;
+    // Refused without a word while order editing is locked.
+    if (auto ctx = orderContext(); ctx.editingLocked)
+        return;
     if (!ws_->CheckOperationPassword(ws_->GuardOf(GuardedOperation::OrderEdit)))
         return;
     AListStolK& t = ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)];
@@ -184,6 +187,13 @@ void MainWindow::EditTableNote()
         return;
     t.Prim = *note;
     t.PrimT = Tx(kTextNote);
+    // The note is part of the hall state; in server mode it travels with the table's orders, so
+    // they are saved again.
+    ws_->HallDirty = true;
+    if (ws_->serverMode())
+        for (AListStol& order : t.PLStol)
+            if (!order.empty())
+                StampOrderChange(order, ws_->settings, ws_->SharedNow(), false);
     RefreshTableHints();
     Guarded("SaveOrdersIfNeeded", [this] { steps_->SaveOrdersIfNeeded(*ws_); });
 }

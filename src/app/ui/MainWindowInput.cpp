@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/HelpWindow.h"
 #include "app/ui/WaiterPage.h"
+#include "hall/ui/TableButtons.h"
 #include "i18n/TextIds.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -52,7 +54,6 @@ void MainWindow::buildActions()
     };
     for (int i = 1; i <= 12; ++i)
         add(QStringLiteral("BAction%1").arg(i), QKeySequence(Qt::Key_F1 + i - 1), [this, i] { emit quickKeyPressed(i); });
-    add(QStringLiteral("ActionEnter"), QKeySequence(Qt::Key_Return), [this] { waiter_->barcodeEdit()->setFocus(); });
     add(QStringLiteral("ActionVvodStrihRuch"), QKeySequence(Qt::Key_Escape), [this] {
         if (QAction* a = action(QStringLiteral("VvodStrihRuch")); a && a->isVisible())
             a->trigger();
@@ -101,6 +102,14 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* e)
                 StartWorkFromWelcome();
                 return true;
             }
+        }
+        // A closed table's button takes no click; logged out, the tap still asks who is there.
+        if (auto* b = qobject_cast<TableButton*>(obj); b && !b->isEnabled() && b->window() == this
+            && waiterScreenActive() && FrontOfficeNeedsLogIn(ws_->settings, ws_->refs.AListOB)
+            && !ws_->staffSession.loggedIn()) {
+            // After the event: the log-in rebuilds the buttons.
+            QTimer::singleShot(0, this, [this, table = b->table()] { ChooseTable(table); });
+            return true;
         }
     }
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && ws_->WorkMode == WorkModeId::Waiter
@@ -161,7 +170,7 @@ void MainWindow::finishTypedEntry()
     if (t.kind == TypedKind::Table) {
         const int index = TableIndexOfNumber(t.number, static_cast<int>(ws_->settings.integer(S::SpinEdit_KolStolik)));
         if (index >= 0)
-            SelectTable(index);
+            ChooseTable(index);
     } else if (t.kind == TypedKind::Modifier) {
         assignModifier(t.number);
     }

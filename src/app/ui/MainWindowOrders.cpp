@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace tavlo {
@@ -56,7 +57,17 @@ void MainWindow::buildOrderScreen()
         if (table == ws_->CurrentTable)
             showTableSlots();
     };
-    screen.menuChanged = [this] { refreshWaiterMenu(); };
+    // The dish list may be the one emitting the tap being handled: its rebuild waits for the
+    // event loop, once however many changes come.
+    screen.menuChanged = [this] {
+        if (!waiterMenuRefreshDue_) {
+            waiterMenuRefreshDue_ = true;
+            QTimer::singleShot(0, this, [this] {
+                waiterMenuRefreshDue_ = false;
+                refreshWaiterMenu();
+            });
+        }
+    };
     orders_ = std::make_unique<ScreenOrderHost>(*ws_, *steps_, screen);
     // "Отправить Заказ": the unsaved orders go to the database now, whatever the timer settings.
     connect(waiter_->button(RowButton::DobZak), &QPushButton::clicked, this, [this] {
@@ -77,13 +88,13 @@ void MainWindow::buildOrderScreen()
     if (menuServices_)
         menuServices_->discountHost = orders_.get();
 
-    // The dish list adds by a single or a double click, as the settings choose.
+    // The dish list adds by a single ("одинарному", 1) or a double click, as the settings choose.
     connect(waiter_->dishList(), &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (ws_->settings.integer(S::RadioBox_KolKlik) == 0)
+        if (ws_->settings.integer(S::RadioBox_KolKlik) == 1)
             ChooseDishItem(item, CtrlHeld(*ws_));
     });
     connect(waiter_->dishList(), &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (ws_->settings.integer(S::RadioBox_KolKlik) != 0)
+        if (ws_->settings.integer(S::RadioBox_KolKlik) != 1)
             ChooseDishItem(item, CtrlHeld(*ws_));
     });
     connect(this, &MainWindow::quickKeyPressed, this, [this](int key) {
@@ -92,9 +103,11 @@ void MainWindow::buildOrderScreen()
         auto ctx = orderContext();
         AddQuickKey(ctx, key - 1);
     });
+    // Enter (ActionEnter) at the barcode field processes what the scanner typed.
     connect(waiter_->barcodeEdit(), &QLineEdit::returnPressed, this, [this] { ProcessBarcodeField(); });
+    // The correction rebuilds the order list: after the double-click has left it.
     connect(waiter_->orderList(), &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
-        CorrectQuantityOfRow(waiter_->orderList()->indexOfTopLevelItem(item));
+        QTimer::singleShot(0, this, [this, row = waiter_->orderList()->indexOfTopLevelItem(item)] { CorrectQuantityOfRow(row); });
     });
 
     // The dish list's menu: add, add with a quantity, and the quick keys F1..F12.
@@ -110,6 +123,8 @@ void MainWindow::buildOrderScreen()
         dishes->addAction(a);
         return a;
     };
+    // Return has one meaning in each place: at the dish list it adds, at the order list it
+    // corrects the quantity, at the barcode field it processes the code.
     addDishAction("DobavBl", Tx(kTextAddToOrder), QKeySequence(Qt::Key_Return),
                   [this] { ChooseDishItem(waiter_->dishList()->currentItem(), false); });
     addDishAction("DobavBlKol", Tx(kTextAddToOrderWithQuantity), QKeySequence(Qt::CTRL | Qt::Key_Return),
@@ -183,12 +198,17 @@ void MainWindow::buildOrderScreen()
     }, Qt::WindowShortcut);
     addOrderAction("PoiskBlZakT", kTextSearch, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchMenu(); },
                    Qt::WindowShortcut);
+    // The discount and the service charge change the order: not while its editing is locked.
     addOrderAction("SkidkM", kTextDiscount, QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (auto ctx = orderContext(); EditingRefused(ctx))
+            return;
         OrderCommandContext cmd{ws_->currentOrder(), ws_->settings, ws_->clock(), ws_->log(), *orders_};
         if (SkidkM(cmd) == CommandOutcome::Applied)
             ws_->HallDirty = true;
     }, Qt::WindowShortcut);
     addOrderAction("ObsluzhM", kTextServiceCharge, QKeySequence(), [this] {
+        if (auto ctx = orderContext(); EditingRefused(ctx))
+            return;
         OrderCommandContext cmd{ws_->currentOrder(), ws_->settings, ws_->clock(), ws_->log(), *orders_};
         if (ObsluzhM(cmd) == CommandOutcome::Applied)
             ws_->HallDirty = true;
@@ -208,10 +228,8 @@ bool MainWindow::waiterScreenActive() const
 
 void MainWindow::printOrderPaper(const char* name, const std::function<void(OrderPickers, std::function<void()>)>& work)
 {
-    OrderPickers pickers;
-    pickers.staff = orderContext().pickedStaff;
-    QComboBox* guests = waiter_->guestPicker();
-    pickers.guests = guests->isVisible() ? guests->currentIndex() : -1;
+    // What the pickers show for this order, never what they showed for another.
+    const OrderPickers pickers = currentPickers();
     // The refresh stays stopped while the slot is marked; restarting it saves the order where the
     // settings save automatically, so the marks reach the database.
     orders_->StopRefresh();
@@ -260,6 +278,7 @@ void MainWindow::payOrder()
             setup.registrar = RegistrarInUse(*ws_);
             setup.trainingMark = TrainingMark(*ws_);
             setup.lastMethod = lastPaymentMethod_;
+            setup.keyBeep = [this] { ws_->prompter().Beep(); };
             if (previous)
                 setup.previous = PaymentDialogResult{previous->tender, previous->fiscal, previous->contact};
             auto allowIgnoreFiscal = [this] {
@@ -274,29 +293,26 @@ void MainWindow::payOrder()
         const PayResult r = PayOrder(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickers, *steps_, hooks);
         paid = r.outcome == PayOutcome::Paid;
     });
-    // The next guest starts from the first entry; the slot tabs, the table and the order list
-    // were redrawn above from the slot the payment made current.
-    if (paid && ws_->settings.flag(S::CheckBox_Klient) && waiter_->guestPicker()->count() > 0)
-        waiter_->guestPicker()->setCurrentIndex(0);
+    // The slot tabs, the table, the order list and its pickers were redrawn above from the slot
+    // the payment made current.
+    if (paid)
+        pickerChoice_ = {};
 }
 
 OrderEditContext MainWindow::orderContext()
 {
-    int picked = -1;
-    const QVariant id = waiter_->staffPicker()->currentData();
-    if (id.isValid() && waiter_->staffPicker()->isVisible()) {
-        const auto& staff = ws_->refs.AListOB;
-        for (int i = 0; i < static_cast<int>(staff.size()); ++i)
-            if (staff[i].ID == id.toInt())
-                picked = i;
-    }
-    return orders_->context(picked);
+    return orders_->context(currentPickers().staff);
 }
 
 std::optional<int> MainWindow::ChooseDishItem(QListWidgetItem* item, bool askQuantity)
 {
     if (!item || !waiterScreenActive())
         return std::nullopt;
+    // Logged out nothing may be ordered: the tap asks who is there.
+    if (FrontOfficeNeedsLogIn(ws_->settings, ws_->refs.AListOB) && !ws_->staffSession.loggedIn()) {
+        AccessButton();
+        return std::nullopt;
+    }
     const AListBl* dish = FindDish(ws_->refs, item->data(kDishIdRole).toInt());
     if (!dish)
         return std::nullopt;
@@ -310,6 +326,17 @@ EditOutcome MainWindow::CorrectQuantityOfRow(int row)
         return EditOutcome::Refused;
     auto ctx = orderContext();
     return CorrectQuantity(ctx, row);
+}
+
+void MainWindow::BarcodeTick()
+{
+    const QString text = waiter_->barcodeEdit()->text();
+    if (!text.isEmpty() && text == barcodeSeen_) {
+        barcodeSeen_.clear();
+        ProcessBarcodeField();
+        return;
+    }
+    barcodeSeen_ = text;
 }
 
 BarcodeOutcome MainWindow::ProcessBarcodeField()
@@ -402,8 +429,10 @@ void MainWindow::fillOrderList()
                                        ? OrderTotalText(view.total, s)
                                        : QString());
     orderView_ = view;
+    showPickers();
     // Every order action rebuilds the list: the automatic log-out counts from here.
     lastActivity_ = ws_->clock().LocalNow();
+    returnFocus();
 }
 
 }  // namespace tavlo

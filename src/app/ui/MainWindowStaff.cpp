@@ -2,6 +2,8 @@
 // log-out.
 #include "app/StaffDesk.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/ScreenOrderHost.h"
+#include "app/ui/AlertWindow.h"
 #include "app/ui/WaiterPage.h"
 #include "hall/ui/TableButtons.h"
 #include "i18n/TextIds.h"
@@ -10,11 +12,14 @@
 #include "storage/StaffTable.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace tavlo {
@@ -66,6 +71,7 @@ void MainWindow::showStaffPage()
         staffWriter_ = std::make_unique<DatabaseStaffWriter>(*ws_);
         ctx.writer = staffWriter_.get();
     }
+    ctx.localId = [this] { return ws_->refs.TakeLocalStaffId(); };
     ctx.changed = [this] {
         ws_->SettingsDirty = true;
         refillStaffPicker();
@@ -78,6 +84,9 @@ void MainWindow::buildStaffAccess()
     staffPage_ = new StaffPage(this);
     settings_->AddToPage(SettingsPage::BarWaiter, staffPage_);
     connect(waiter_->button(RowButton::Dostup), &QPushButton::clicked, this, [this] { AccessButton(); });
+    // Only the waiter's own choices: the pickers are set from the order without a signal.
+    connect(waiter_->staffPicker(), &QComboBox::activated, this, &MainWindow::staffPicked);
+    connect(waiter_->guestPicker(), &QComboBox::activated, this, &MainWindow::guestsPicked);
     connect(&autoLogoutTimer_, &QTimer::timeout, this, [this] { AutoLogOutTick(); });
 }
 
@@ -99,8 +108,22 @@ void MainWindow::AutoLogOutTick()
 {
     // A waiter in the middle of a prompt or a dialog is not logged out under it.
     const bool modal = QApplication::activeModalWidget() != nullptr;
-    if (AutoLogOutDue(ws_->settings, ws_->staffSession, lastActivity_, ws_->clock().LocalNow(), modal))
+    const DateTime now = ws_->clock().LocalNow();
+    if (AutoLogOutDue(ws_->settings, ws_->staffSession, lastActivity_, now, modal)) {
+        const QString who = ws_->staffSession.member().Naim_OB.trimmed();
         AccessButton();
+        // Said where the next waiter looks, without a box to close.
+        if (!ws_->staffSession.loggedIn())
+            alert_->AddMessage(Tx(kTextLoggedOutAutomatically).arg(who));
+        return;
+    }
+    if (!ws_->staffSession.loggedIn() || !autoLogoutTimer_.isActive())
+        return;
+    // Next look when the quiet time since the last action is over (or in a second, under a dialog),
+    // so the log-out comes on time, not up to one interval late.
+    const int intervalMs = static_cast<int>(ws_->settings.integer(SettingId::SpinEdit_AutVihStolsI)) * 1000;
+    const int quietMs = static_cast<int>(std::lround((now - lastActivity_) / kSecond * 1000));
+    autoLogoutTimer_.start(modal ? 1000 : std::clamp(intervalMs - quietMs, 1000, intervalMs));
 }
 
 bool MainWindow::tableOpen(int table) const
@@ -129,12 +152,10 @@ void MainWindow::applyFrontOffice()
         picker->setEnabled(true);
         waiter_->orderList()->setEnabled(true);
         autoLogoutTimer_.stop();
+        showPickers();
         return;
     }
     picker->setEnabled(in && office.pickerEnabled);
-    const int shown = in ? picker->findData(ws_->staffSession.member().ID) : -1;
-    picker->setCurrentIndex(shown);
-    waiter_->guestPicker()->setCurrentIndex(in ? waiter_->guestPicker()->currentIndex() : -1);
     waiter_->orderList()->setEnabled(office.orderListEnabled);
     waiter_->typeList()->setEnabled(office.menusEnabled);
     waiter_->dishList()->setEnabled(office.menusEnabled);
@@ -145,8 +166,10 @@ void MainWindow::applyFrontOffice()
         ChooseSlot(ws_->CurrentSlot);
     } else {
         waiter_->orderList()->clear();
-        waiter_->tableCaption()->clear();
+        // Logged out, the heading of the order says what to do.
+        waiter_->tableCaption()->setText(Tx(kTextLogInFirst));
         waiter_->totalLabel()->clear();
+        showPickers();
         PaintTables();
     }
     if (in && s.flag(SettingId::CheckBox_AutVihStols)) {
@@ -155,6 +178,75 @@ void MainWindow::applyFrontOffice()
     } else {
         autoLogoutTimer_.stop();
     }
+}
+
+OrderPickers MainWindow::currentPickers() const
+{
+    return PickersOfSlot(*ws_, ws_->CurrentTable, ws_->CurrentSlot, pickerChoice_);
+}
+
+void MainWindow::showPickers()
+{
+    const Settings& s = ws_->settings;
+    // Logged out, nobody and no order is shown.
+    const bool out = FrontOfficeNeedsLogIn(s, ws_->refs.AListOB) && !ws_->staffSession.loggedIn();
+    const OrderPickers p = out ? OrderPickers{} : currentPickers();
+    QComboBox* staff = waiter_->staffPicker();
+    int row = -1;
+    for (int i = 0; i < staff->count(); ++i)
+        if (staff->itemData(i, kStaffIndexRole).toInt() == p.staff)
+            row = i;
+    {
+        const QSignalBlocker quiet(staff);
+        staff->setCurrentIndex(row);
+    }
+    QComboBox* guests = waiter_->guestPicker();
+    {
+        const QSignalBlocker quiet(guests);
+        guests->setCurrentIndex(p.guests < guests->count() ? p.guests : -1);
+    }
+    if (PersonalLogInInForce(s))
+        return;
+    // A table bound to its member keeps him; the cashier shown may pay but not edit.
+    const AListStolK& t = ws_->hall[static_cast<std::size_t>(ws_->CurrentTable)];
+    const bool bound = s.flag(SettingId::Panel_IspDopStol) && s.flag(SettingId::CheckBox_ZapOBStol)
+        && s.flag(SettingId::Panel_IspDanBO) && !t.Naim_OB.trimmed().isEmpty();
+    staff->setEnabled(!bound);
+    const auto& list = ws_->refs.AListOB;
+    FollowShownStaff(*ws_, p.staff >= 0 && p.staff < static_cast<int>(list.size())
+                               ? &list[static_cast<std::size_t>(p.staff)]
+                               : nullptr);
+    const bool menus = ws_->frontOffice.menusEnabled;
+    waiter_->typeList()->setEnabled(menus);
+    waiter_->dishList()->setEnabled(menus);
+    waiter_->orderList()->setContextMenuPolicy(menus ? Qt::ActionsContextMenu : Qt::NoContextMenu);
+}
+
+void MainWindow::staffPicked(int row)
+{
+    QComboBox* staff = waiter_->staffPicker();
+    const int member = row >= 0 ? staff->itemData(row, kStaffIndexRole).toInt() : -1;
+    if (member < 0 || !waiterScreenActive())
+        return;
+    if (PersonalLogInInForce(ws_->settings)) {
+        // A cashier logged in with an order password names the member for this order's paper.
+        pickerChoice_ = {ws_->CurrentTable, ws_->CurrentSlot, member};
+        return;
+    }
+    orders_->StopRefresh();
+    ChooseOrderStaff(*ws_, ws_->CurrentTable, ws_->CurrentSlot, member);
+    orders_->RestartRefresh(true);
+    PaintTable(ws_->CurrentTable);
+    fillOrderList();
+}
+
+void MainWindow::guestsPicked(int row)
+{
+    if (row < 0 || !waiterScreenActive())
+        return;
+    auto ctx = orderContext();
+    if (SetGuestCount(ctx, row + 1) == EditOutcome::Refused)
+        showPickers();
 }
 
 }  // namespace tavlo

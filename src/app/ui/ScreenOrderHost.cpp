@@ -46,7 +46,8 @@ std::optional<QString> ScreenOrderHost::AskValue(const ValueRequest& r)
     if (ws_.settings.flag(SettingId::CheckBox_IspSensor)) {
         const double start = ParseNumber(r.initial).value_or(0);
         const std::optional<double> v =
-            AskKeypadNumber(screen_.parent, EntryOf(r.mode), start, static_cast<int>(ws_.settings.integer(SettingId::SpinEdit_ProzKl)));
+            AskKeypadNumber(screen_.parent, EntryOf(r.mode), start, static_cast<int>(ws_.settings.integer(SettingId::SpinEdit_ProzKl)),
+                            [this] { ws_.prompter().Beep(); });
         if (!v)
             return std::nullopt;
         return QString::number(*v, 'f', r.mode == KeypadMode::Quantity ? 3 : 2);
@@ -66,8 +67,7 @@ void ScreenOrderHost::RefreshOrderList()
 
 void ScreenOrderHost::Beep()
 {
-    if (ws_.prompter().soundEnabled())
-        QApplication::beep();
+    ws_.prompter().Beep();
 }
 
 bool ScreenOrderHost::AskYesNo(const QString& text) { return ws_.prompter().AskYesNo(text); }
@@ -77,7 +77,7 @@ std::optional<AListModif> ScreenOrderHost::PickModifier()
     if (!screen_.menu)
         return std::nullopt;
     ModifierContext ctx{ws_.refs.AListModif, ws_.prompter(), screen_.menu->dbWriter(), screen_.menu->isServer(),
-                        &ws_.SettingsDirty};
+                        &ws_.SettingsDirty, [this] { return ws_.refs.TakeLocalModifierId(); }};
     const std::optional<PickedModifier> m = tavlo::PickModifier(screen_.parent, ctx, modifierPosition_);
     if (!m)
         return std::nullopt;

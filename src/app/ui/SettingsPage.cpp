@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -174,7 +176,7 @@ QString SettingLabel(SettingId id)
         {S::Radio_VibFisReg, kTextLabelFiscalPrinter},
         {S::RadioBox_Nadb, kTextLabelSurchargeIn},
         {S::Radio_MetdRashObs, kTextLabelSurchargeBase},
-        {S::RadioBox_KolKlik, kTextLabelTableClick},
+        {S::RadioBox_KolKlik, kTextLabelDishClick},
         {S::Radio_VibDispPok, kTextLabelCustomerDisplay},
         {S::RadioBox_ZakRZak, kTextLabelCloseOrderAfter},
         {S::RadioBox_StolHV, kTextLabelOrderLayout},
@@ -352,19 +354,24 @@ QWidget* SettingsPageView::buildRow(const SettingDescriptor& d, QWidget* parent)
         row->setLayout(h);
         h->addWidget(buildControl(d, row));
     }
+    // A value whose caption is its unit reads after its box ("через [30] секунд"), once.
+    static const std::set<S> unitCaptions = {S::SpinEdit_AutVihStolsI, S::SpinEdit_NeSumBlDoZkI, S::SpinEdit_UmenRazmSrift};
     for (const auto& [value, flag] : SettingCompanions()) {
         if (flag != d.id)
             continue;
         const auto& vd = Settings::Describe(value);
-        const QString label = SettingLabel(value);
+        const QString label = value == S::SpinEdit_ZakrDanSekDK ? Tx(kTextSeconds) : SettingLabel(value);
+        const bool after = unitCaptions.count(value) || value == S::SpinEdit_ZakrDanSekDK;
+        QLabel* l = nullptr;
         if (!label.isEmpty() && vd.kind != SettingKind::Choice && label != Utf8(d.caption)) {
-            auto* l = new QLabel(label, row);
+            l = new QLabel(label, row);
             l->setObjectName(QStringLiteral("Label_") + QString::fromLatin1(vd.name));
-            h->addWidget(l);
         }
+        if (l && !after)
+            h->addWidget(l);
         h->addWidget(buildControl(vd, row));
-        if (value == S::SpinEdit_AutVihStolsI || value == S::SpinEdit_NeSumBlDoZkI || value == S::SpinEdit_ZakrDanSekDK)
-            h->addWidget(new QLabel(Tx(kTextSeconds), row));
+        if (l && after)
+            h->addWidget(l);
     }
     h->addStretch(1);
     return row;
@@ -503,7 +510,24 @@ QWidget* SettingsPageView::buildControl(const SettingDescriptor& d, QWidget* par
     }
     w->setObjectName(name);
     e.widget = w;
+    // Scrolling the page must not change the values it passes over.
+    if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(this);
+    }
     return w;
+}
+
+bool SettingsPageView::eventFilter(QObject* obj, QEvent* e)
+{
+    if (e->type() == QEvent::Wheel) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (w && !w->hasFocus() && w->parentWidget()) {
+            QCoreApplication::sendEvent(w->parentWidget(), e);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, e);
 }
 
 void SettingsPageView::setColourButton(SettingId id, std::uint32_t bgr)

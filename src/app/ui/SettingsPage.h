@@ -47,6 +47,10 @@ signals:
     void serverModeChanged(bool server);
     void skinRequested();
 
+protected:
+    // A wheel turned over a box that does not have the focus scrolls the page, not the value.
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
 private:
     struct Entry {
         QWidget* widget = nullptr;

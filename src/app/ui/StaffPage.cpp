@@ -319,6 +319,9 @@ bool StaffPage::Add()
     const int position = static_cast<int>(staff().size()) + 1;
     if (!guarded([&] { m.ID = ctx_.writer->Insert(m, position, photoFile); }))
         return false;
+    // Orders and the log name a member by id: a local file gives it at once.
+    if (!ctx_.serverMode && ctx_.localId)
+        m.ID = ctx_.localId();
     staff().push_back(m);
     Refresh();
     SelectRow(static_cast<int>(staff().size()) - 1);

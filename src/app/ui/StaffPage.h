@@ -43,6 +43,7 @@ struct StaffPageContext {
     QString photoFolder;
     bool serverMode = false;
     StaffRowWriter* writer = nullptr;  // server mode only
+    std::function<std::int32_t()> localId;  // local-file mode: the id a new member takes
     std::function<void()> changed;     // the settings are to be saved
 };
 

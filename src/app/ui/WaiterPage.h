@@ -18,6 +18,9 @@ class QTreeWidget;
 
 namespace tavlo {
 
+// The staff picker's items carry the member's id (Qt::UserRole) and his index in the staff list.
+inline constexpr int kStaffIndexRole = Qt::UserRole + 1;
+
 class SlotTabBar;
 class TableGridView;
 

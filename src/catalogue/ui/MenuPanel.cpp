@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavlo {
@@ -204,29 +205,43 @@ MenuPanel::MenuPanel(MenuServices& services, QWidget* parent) : QWidget(parent),
     connect(buttons_[AddDishCmd], &QPushButton::clicked, this, &MenuPanel::addDish);
     connect(buttons_[ChangeDishCmd], &QPushButton::clicked, this, &MenuPanel::changeDish);
     connect(buttons_[DeleteDishCmd], &QPushButton::clicked, this, &MenuPanel::deleteDish);
-    connect(types_, &QListWidget::itemDoubleClicked, this, [this] { changeType(); });
-    connect(dishes_, &QTreeWidget::itemDoubleClicked, this, [this] { changeDish(); });
+    // The editors rebuild the lists: after the double-click has left them.
+    connect(types_, &QListWidget::itemDoubleClicked, this, [this] { QTimer::singleShot(0, this, &MenuPanel::changeType); });
+    connect(dishes_, &QTreeWidget::itemDoubleClicked, this, [this] { QTimer::singleShot(0, this, &MenuPanel::changeDish); });
     connect(types_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (filling_)
             return;
         fillDishes(-1);
         emit positionText(Tx(kTextTypePosition).arg(row + 1).arg(types_->count()));
     });
+    // A tick changes that one entry: the list that is emitting the change is never rebuilt under
+    // it (Qt is still inside the item), only the tick is put right when the rule kept the old state.
     connect(types_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (filling_)
             return;
         const int row = types_->row(item);
         MenuContext ctx = services_.context();
-        SetTypeInUse(ctx, row, item->checkState() == Qt::Checked);
-        changed(row, currentDish());
+        const Qt::CheckState kept = SetTypeInUse(ctx, row, item->checkState() == Qt::Checked) ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != kept) {
+            filling_ = true;
+            item->setCheckState(kept);
+            filling_ = false;
+        }
+        emit menuChanged();
     });
     connect(dishes_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (filling_ || column != 0)
             return;
         const int row = dishes_->indexOfTopLevelItem(item);
         MenuContext ctx = services_.context();
-        SetDishInUse(ctx, currentType(), row, item->checkState(0) == Qt::Checked);
-        changed(currentType(), row);
+        const Qt::CheckState kept =
+            SetDishInUse(ctx, currentType(), row, item->checkState(0) == Qt::Checked) ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState(0) != kept) {
+            filling_ = true;
+            item->setCheckState(0, kept);
+            filling_ = false;
+        }
+        emit menuChanged();
     });
     connect(dishes_->header(), &QHeaderView::sectionClicked, this, &MenuPanel::sortByColumn);
     // The arrows wrap from the first type to the last and back.

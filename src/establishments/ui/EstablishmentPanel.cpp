@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -81,7 +82,8 @@ EstablishmentPanel::EstablishmentPanel(ServerContext ctx, QWidget* parent) : QWi
     connect(edit, &QPushButton::clicked, this, &EstablishmentPanel::editClicked);
     connect(change, &QPushButton::clicked, this, &EstablishmentPanel::changeClicked);
     connect(del, &QPushButton::clicked, this, &EstablishmentPanel::deleteClicked);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { changeClicked(); });
+    // The change rebuilds the list: after the double-click has left it.
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { QTimer::singleShot(0, this, [this] { changeClicked(); }); });
     connect(list_, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
 
     // Timer6: the first batch after 500 ms, then one every 10 ms, so the window stays responsive.

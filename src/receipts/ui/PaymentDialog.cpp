@@ -269,7 +269,7 @@ bool PaymentDialog::eventFilter(QObject* obj, QEvent* e)
 void PaymentDialog::askOnKeypad(QLineEdit* field)
 {
     const double start = ParseAmount(field->text()).value_or(0);
-    const std::optional<double> v = AskKeypadNumber(this, KeypadEntry::Plain, start, setup_.keypadOpacity);
+    const std::optional<double> v = AskKeypadNumber(this, KeypadEntry::Plain, start, setup_.keypadOpacity, setup_.keyBeep);
     if (!v)
         return;
     field->setText(MoneyText(RoundMoney(*v, setup_.rounding), setup_.rounding));

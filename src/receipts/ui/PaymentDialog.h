@@ -35,6 +35,7 @@ struct PaymentDialogSetup {
     bool mayIgnoreFiscal = false;  // Check_RazrIgnorFisReg: the fiscal box
     bool touch = false;            // CheckBox_IspSensor: a tap on an amount opens the keypad
     int keypadOpacity = 100;       // SpinEdit_ProzKl
+    std::function<void()> keyBeep;  // each key of the keypad, when sounds are on
     PaymentMethod lastMethod = PaymentMethod::Cash;
     // The fields as they were left the last time (the card was refused): shown again.
     std::optional<PaymentDialogResult> previous;
